@@ -1,0 +1,52 @@
+// TMForm: the saver's one window. It hosts the full-screen display MDXDraw and the frame timer
+// MDXTimer, holds all of the saver's state, turns every timer tick into one frame and ends the
+// program on user input once the warm-up has passed.
+#pragma once
+
+#include <cstdint>
+
+#include "app/saver_settings.h"
+#include "field/cell_field.h"
+#include "field/random_source.h"
+#include "field/step_life.h"
+#include "platform/application.h"
+#include "platform/dxdraw.h"
+#include "platform/dxtimer.h"
+#include "platform/forms.h"
+
+namespace app {
+
+inline constexpr const char* kSaverTitle = "Quorvane Screensaver";
+
+class TMForm : public platform::TForm {
+ public:
+  explicit TMForm(platform::TApplication& application);
+
+  platform::TDXDraw MDXDraw;
+  platform::TDXTimer MDXTimer;
+
+  // Event handlers.
+  void FormCreate(platform::TObject* Sender);
+  void FormKeyPress(platform::TObject* Sender, char32_t& Key);
+  void MDXDrawMouseMove(platform::TObject* Sender, platform::TShiftState Shift, int X, int Y);
+  void MDXTimerTimer(platform::TObject* Sender, int LagCount);
+
+  void InitSettings();
+  void InitBuffers();
+  void HideCursor();
+
+  std::int32_t FrameCount() const { return WarmUp.FrameCount; }
+  bool ExitArmed() const { return WarmUp.ExitArmed; }
+
+  TSaverSettings SaverSettings;
+  field::TCellField Field;
+  field::TRandomSource RandomSource;
+  field::TWarmUp WarmUp;
+  std::int32_t LastMouseX = 0;
+  std::int32_t LastMouseY = 0;
+
+ private:
+  void SeedRandomFromClock();
+};
+
+}  // namespace app

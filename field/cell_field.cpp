@@ -1,0 +1,22 @@
+#include "field/cell_field.h"
+
+namespace field {
+namespace {
+
+void CreateImage(platform::TBitmap& image, TRowTable& rows) {
+  image.SetPixelFormat(platform::TPixelFormat::pf24bit);
+  image.SetWidth(kFieldWidth);
+  image.SetHeight(kFieldHeight);
+  image.Canvas().Brush.Color = platform::clBlack;
+  image.Canvas().FillRect({0, 0, kFieldWidth, kFieldHeight});
+  for (int y = 0; y < kFieldHeight; ++y) rows[y] = image.ScanLine(y);
+}
+
+}  // namespace
+
+void CreateImages(TCellField& field) {
+  CreateImage(field.LifeBitmap, field.LifeRows);
+  CreateImage(field.ScreenBitmap, field.ScreenRows);
+}
+
+}  // namespace field

@@ -1,0 +1,65 @@
+// The services a backend gives the portable application object. A backend is the only code that
+// talks to SDL, Win32 or a virtual clock; everything above this interface is shared.
+//
+// Backend checklist (each backend's header says which it implements and how):
+//   full screen with mode fallback, hidden pointer, opaque text, frame clock, event wait,
+//   activation, error box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display_device.h"
+#include "platform/dxdraw_options.h"
+#include "platform/graphics.h"
+
+namespace platform {
+
+// What the form and its display component ask of the full-screen display.
+struct TDisplayRequest {
+  std::string Caption;
+  TColor FormColor = clBlack;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int Width = 800;  // display mode and back surface
+  int Height = 600;
+  int BitCount = 16;
+  TDXDrawOptions Options;
+};
+
+struct TEvent {
+  enum class Kind {
+    KeyPress,    // a key press that produced the character `Key`
+    MouseMove,   // the pointer moved to (X, Y) in the display's 800 x 600 space
+    Activate,    // the application became the active one
+    Deactivate,  // another application became active
+    Close,       // the window was closed or the process was asked to end
+  };
+  Kind Type = Kind::Close;
+  char32_t Key = 0;
+  int X = 0;
+  int Y = 0;
+};
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+  // Takes the screen. Raises EPlatformError when no full-screen display can be had.
+  virtual std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) = 0;
+  // Waits for the next event, at most `timeoutMs` (forever when empty). False on time-out.
+  virtual bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) = 0;
+  // The pointer's display count after the call, as the Windows call returns it.
+  virtual int ShowCursor(bool show) = 0;
+  // The multimedia millisecond clock (wraps after 2^32 ms).
+  virtual std::uint32_t TimeGetTime() = 0;
+  // The high-resolution counter; false where there is none.
+  virtual bool QueryPerformanceCounter(std::int64_t& count) = 0;
+  virtual std::uint32_t GetTickCount() = 0;
+  virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// The backend of the real program; each backend library defines it and the build links one.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+std::unique_ptr<TBackend> CreateBackend();
+
+}  // namespace platform

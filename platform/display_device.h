@@ -1,0 +1,37 @@
+// What a backend's full-screen display hands to the portable TDXDraw: the memory of the
+// 800 x 600 16-bit back surface, text output onto it, and the flip that shows it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+// 5-6-5 pixels, top-down; Pitch counts pixels, not bytes.
+struct TSurfaceMemory {
+  std::uint16_t* Pixels = nullptr;
+  int Pitch = 0;
+  int Width = 0;
+  int Height = 0;
+
+  std::uint16_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Pitch; }
+};
+
+class TDisplayDevice {
+ public:
+  virtual ~TDisplayDevice() = default;
+
+  virtual TSurfaceMemory BackSurface() = 0;
+  // Draws `text` opaquely with its cell box's top-left corner at (x, y): the box is filled with
+  // `brushColor`. A backend without a usable font draws nothing and carries on.
+  virtual void TextOut(int x, int y, std::string_view text, const TFont& font,
+                       TColor brushColor) = 0;
+  // The canvas is done with the surface for this frame (a backend may flush pending drawing).
+  virtual void ReleaseCanvas() {}
+  // Shows the back surface on the screen.
+  virtual void Flip() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/dxdraw.h"
+
+#include <string>
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/forms.h"
+
+namespace platform {
+
+TDXDraw::TDXDraw(TApplication& application, TForm& owner)
+    : application_(application), owner_(owner) {
+  application_.RegisterDisplay(this);
+}
+
+TDXDraw::~TDXDraw() {
+  Finalize();
+  application_.UnregisterDisplay(this);
+}
+
+void TDXDraw::Initialize() {
+  if (Initialized()) return;
+  TDisplayRequest request;
+  request.Caption = owner_.Caption;
+  request.FormColor = owner_.Color;
+  request.ClientWidth = owner_.ClientWidth;
+  request.ClientHeight = owner_.ClientHeight;
+  request.Width = Display.Width;
+  request.Height = Display.Height;
+  request.BitCount = Display.BitCount;
+  request.Options = Options;
+  try {
+    device_ = application_.Backend().OpenDisplay(request);
+  } catch (const EPlatformError&) {
+    throw EPlatformError("Display mode cannot be changed (" + std::to_string(Display.Width) + "x" +
+                         std::to_string(Display.Height) + " " + std::to_string(Display.BitCount) +
+                         "bit)");
+  }
+  surface_ = std::make_unique<TDXSurface>(*device_);
+}
+
+void TDXDraw::Finalize() {
+  surface_.reset();
+  device_.reset();
+}
+
+TDXSurface& TDXDraw::Surface() {
+  if (!surface_) throw EPlatformError("The display is not initialised");
+  return *surface_;
+}
+
+void TDXDraw::Flip() {
+  if (!device_) throw EPlatformError("The display is not initialised");
+  device_->Flip();
+}
+
+void TDXDraw::MouseMove(int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, 0, x, y);
+}
+
+}  // namespace platform

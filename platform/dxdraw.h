@@ -1,0 +1,81 @@
+// TDXDraw: the full-screen display component. It holds its design-time settings until the main
+// window is first shown, then takes the screen through the backend; its back surface's canvas is
+// where each frame is composed, and Flip hands the surface to the screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/display_device.h"
+#include "platform/dxdraw_options.h"
+#include "platform/graphics.h"
+#include "platform/object.h"
+#include "platform/surface_canvas.h"
+
+namespace platform {
+
+class TApplication;
+class TForm;
+
+struct TDXDrawDisplay {
+  int Width = 800;
+  int Height = 600;
+  int BitCount = 16;
+  bool FixedBitCount = true;
+  bool FixedRatio = true;
+  bool FixedSize = true;
+};
+
+class TDXSurface {
+ public:
+  explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
+  TSurfaceMemory Memory() const { return device_.BackSurface(); }
+  TSurfaceCanvas& Canvas() { return canvas_; }
+
+ private:
+  TDisplayDevice& device_;
+  TSurfaceCanvas canvas_;
+};
+
+class TDXDraw : public TObject {
+ public:
+  TDXDraw(TApplication& application, TForm& owner);
+  ~TDXDraw() override;
+
+  int Left = 0;
+  int Top = 0;
+  int Width = 800;
+  int Height = 600;
+  bool AutoInitialize = true;
+  bool AutoSize = true;
+  TColor Color = clBtnFace;
+  TDXDrawDisplay Display;
+  int SurfaceWidth = 800;
+  int SurfaceHeight = 600;
+  TDXDrawOptions Options;
+  int TabOrder = 0;
+  std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
+
+  // Takes the screen in the display mode above. Raises EPlatformError
+  // "Display mode cannot be changed (800x600 16bit)" when no full-screen display can be had.
+  void Initialize();
+  // Gives the screen back in its former mode. Safe to call more than once.
+  void Finalize();
+  bool Initialized() const { return device_ != nullptr; }
+
+  // The back surface; only while initialised.
+  TDXSurface& Surface();
+  void Flip();
+
+  // Called by the application's message loop for pointer motion over the display.
+  void MouseMove(int x, int y);
+
+ private:
+  TApplication& application_;
+  TForm& owner_;
+  std::unique_ptr<TDisplayDevice> device_;
+  std::unique_ptr<TDXSurface> surface_;
+};
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/offscreen/offscreen_backend.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#if QUORVANE_HAVE_TTF
+#include "platform/ttf/ttf_text.h"
+#else
+namespace platform {
+// Built without a font renderer: frames are drawn without text.
+class TtfText {
+ public:
+  bool Available() const { return false; }
+  void Draw(const TSurfaceMemory&, int, int, std::string_view, const TFont&, TColor) {}
+};
+}  // namespace platform
+#endif
+
+namespace platform {
+
+class OffscreenBackend::Device : public TDisplayDevice {
+ public:
+  Device(OffscreenBackend& owner, int width, int height)
+      : owner_(owner),
+        width_(width),
+        height_(height),
+        back_(static_cast<std::size_t>(width) * height, 0) {
+    owner_.displayOpen_ = true;
+  }
+  ~Device() override { owner_.displayOpen_ = false; }
+
+  TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
+
+  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override {
+    if (owner_.text_) owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor);
+  }
+
+  void Flip() override {
+    owner_.screen_ = back_;
+    ++owner_.flips_;
+    owner_.now_ += owner_.frameCost_;
+  }
+
+ private:
+  OffscreenBackend& owner_;
+  int width_;
+  int height_;
+  std::vector<std::uint16_t> back_;
+};
+
+OffscreenBackend::OffscreenBackend(bool withText) {
+  if (withText) {
+    text_ = std::make_unique<TtfText>();
+    if (!text_->Available()) text_.reset();
+  }
+}
+
+OffscreenBackend::~OffscreenBackend() = default;
+
+bool OffscreenBackend::HasFont() const {
+  return text_ != nullptr;
+}
+
+void OffscreenBackend::Post(std::uint64_t atMs, const TEvent& event) {
+  // Stable: events for the same time arrive in the order they were posted.
+  auto it = std::upper_bound(script_.begin(), script_.end(), atMs,
+                             [](std::uint64_t at, const Scheduled& s) { return at < s.at; });
+  script_.insert(it, Scheduled{atMs, event});
+}
+
+std::unique_ptr<TDisplayDevice> OffscreenBackend::OpenDisplay(const TDisplayRequest& request) {
+  lastRequest_ = request;
+  if (refuseDisplay_) throw EPlatformError("no display mode");
+  return std::make_unique<Device>(*this, request.Width, request.Height);
+}
+
+bool OffscreenBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+  // Virtual time runs forward only; an event scheduled in the past is simply due now.
+  const auto deadline = timeoutMs ? std::optional<std::uint64_t>(now_ + *timeoutMs) : std::nullopt;
+  if (!script_.empty() && (!deadline || script_.front().at <= *deadline)) {
+    if (script_.front().at > now_) now_ = script_.front().at;
+    event = script_.front().event;
+    script_.pop_front();
+    return true;
+  }
+  if (closeAt_ && (!deadline || *closeAt_ <= *deadline)) {
+    now_ = std::max(now_, *closeAt_);
+    closeAt_.reset();
+    closedByScript_ = true;
+    event = TEvent{TEvent::Kind::Close};
+    return true;
+  }
+  if (!deadline) {
+    // Nothing will ever happen: a real loop would sleep for ever. Close instead of hanging.
+    closedByScript_ = true;
+    event = TEvent{TEvent::Kind::Close};
+    return true;
+  }
+  now_ = *deadline;
+  return false;
+}
+
+int OffscreenBackend::ShowCursor(bool show) {
+  ++showCursorCalls_;
+  cursorCount_ += show ? 1 : -1;
+  return cursorCount_;
+}
+
+bool OffscreenBackend::QueryPerformanceCounter(std::int64_t& count) {
+  if (!performanceCounter_) return false;
+  count = *performanceCounter_;
+  return true;
+}
+
+void OffscreenBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+  errorBoxes_.push_back(title + ": " + message);
+}
+
+}  // namespace platform

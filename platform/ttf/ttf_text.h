@@ -1,0 +1,40 @@
+// Opaque text on a 5-6-5 surface through FreeType (SDL2_ttf), with the system's default bold
+// sans face found through fontconfig. Shared by the SDL and offscreen backends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display_device.h"
+#include "platform/graphics.h"
+
+namespace platform {
+
+class TtfText {
+ public:
+  TtfText();
+  ~TtfText();
+  TtfText(const TtfText&) = delete;
+  TtfText& operator=(const TtfText&) = delete;
+
+  // False when no font could be found or opened; Draw then does nothing.
+  bool Available() const { return !fontPath_.empty(); }
+  const std::string& FontPath() const { return fontPath_; }
+
+  // Fills the text's cell box with `brushColor` and draws the glyphs over it, clipped to the
+  // surface. The rendered line is kept, so an unchanged line costs only the copy.
+  void Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text, const TFont& font,
+            TColor brushColor);
+
+ private:
+  struct Rendered;
+  bool Render(std::string_view text, const TFont& font, TColor brushColor);
+
+  std::string fontPath_;
+  bool faceIsBold_ = false;
+  std::unique_ptr<Rendered> cache_;
+};
+
+}  // namespace platform

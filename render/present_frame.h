@@ -1,0 +1,25 @@
+// Puts one frame on the screen: the picture enlarged to the whole back surface, the credit line
+// over the top-right corner, then the flip.
+#pragma once
+
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/dxdraw.h"
+#include "platform/graphics.h"
+
+namespace render {
+
+// The publisher's web address, shown in the top-right corner of every frame.
+inline constexpr std::string_view kCreditText = "qvane.example";
+inline constexpr int kCreditLeft = 690;
+inline constexpr int kCreditTop = 3;
+inline constexpr platform::TColor kCreditColor = platform::RGB(10, 220, 10);
+inline constexpr int kCreditPoints = 8;
+
+// Composes the frame on the back surface without showing it.
+void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture);
+// Composes the frame and flips it to the screen.
+void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture);
+
+}  // namespace render

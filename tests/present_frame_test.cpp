@@ -1,0 +1,112 @@
+#include "render/present_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit.h"
+
+namespace {
+
+constexpr std::uint16_t kGreenMask = 0x07E0;
+
+struct Box {
+  int left = 800, top = 600, right = -1, bottom = -1;  // inclusive, empty when right < left
+};
+
+// The box of pixels that differ from `background`, within the given rows.
+Box Differing(const std::vector<std::uint16_t>& screen, std::uint16_t background, int rowsFrom = 0,
+              int rowsTo = 600) {
+  Box box;
+  for (int y = rowsFrom; y < rowsTo; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (screen[y * 800 + x] == background) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+void FillPicture(platform::TBitmap& picture, std::uint8_t green) {
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) picture.ScanLine(y)[x * 3 + 1] = green;
+  }
+}
+
+TEST(PresentFrame, BlackPictureShowsOnlyTheCreditLineAtTheTopRight) {
+  testkit::OffscreenSaver saver;
+  if (!saver.backend->HasFont()) GTEST_SKIP() << "no font on this system";
+  saver.Show();
+  platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
+  FillPicture(picture, 0);
+  render::PresentFrame(saver.form->MDXDraw, picture);
+  ASSERT_EQ(saver.backend->Flips(), 1);
+  const auto& screen = saver.backend->Screen();
+  const Box text = Differing(screen, 0);
+  ASSERT_LE(text.left, text.right) << "no credit line drawn";
+  EXPECT_GE(text.left, render::kCreditLeft);
+  EXPECT_GE(text.top, render::kCreditTop);
+  EXPECT_LT(text.right, 800);
+  EXPECT_LT(text.bottom, 30);
+  bool fullColour = false;
+  for (int y = text.top; y <= text.bottom; ++y) {
+    for (int x = text.left; x <= text.right; ++x) {
+      const std::uint16_t p = screen[y * 800 + x];
+      fullColour |= p == platform::To565(10, 220, 10);
+      EXPECT_LE(p & kGreenMask, platform::To565(0, 220, 0)) << "brighter than the font colour";
+    }
+  }
+  EXPECT_TRUE(fullColour) << "no pixel in the font colour";
+}
+
+TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
+  testkit::OffscreenSaver saver;
+  saver.Show();
+  platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
+  FillPicture(picture, 250);
+  picture.ScanLine(150)[200 * 3 + 1] = 4;  // one odd pixel
+  picture.ScanLine(299)[399 * 3 + 1] = 0;  // and the last one
+  render::PresentFrame(saver.form->MDXDraw, picture);
+  const auto& screen = saver.backend->Screen();
+  const std::uint16_t bright = platform::To565(0, 250, 0);
+  EXPECT_EQ(screen[300 * 800 + 400], platform::To565(0, 4, 0));
+  EXPECT_EQ(screen[301 * 800 + 401], platform::To565(0, 4, 0));
+  EXPECT_EQ(screen[300 * 800 + 402], bright);
+  EXPECT_EQ(screen[302 * 800 + 400], bright);
+  EXPECT_EQ(screen[599 * 800 + 799], 0);
+  EXPECT_EQ(screen[598 * 800 + 798], 0);
+  EXPECT_EQ(screen[597 * 800 + 797], bright);
+  Box credit;  // empty without a font
+  if (saver.backend->HasFont()) {
+    // The text's cell box starts at (690, 3) and is filled black over the picture.
+    credit = Differing(screen, bright, 0, 100);
+    EXPECT_EQ(credit.left, render::kCreditLeft);
+    EXPECT_EQ(credit.top, render::kCreditTop);
+    EXPECT_LT(credit.right, 799) << "credit box runs into the screen's edge";
+    EXPECT_EQ(screen[3 * 800 + 690], 0);
+    EXPECT_EQ(screen[credit.bottom * 800 + credit.right], 0);
+  }
+  // Outside the credit box every pixel is a pure shade of green.
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const bool inBox =
+          x >= credit.left && x <= credit.right && y >= credit.top && y <= credit.bottom;
+      if (!inBox) {
+        ASSERT_EQ(screen[y * 800 + x] & ~kGreenMask, 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PresentFrame, WithoutAFontTheFrameIsDrawnWithoutTheCreditLine) {
+  testkit::OffscreenSaver saver(/*withText=*/false);
+  saver.Show();
+  FillPicture(saver.form->Field.ScreenBitmap, 0);
+  render::PresentFrame(saver.form->MDXDraw, saver.form->Field.ScreenBitmap);
+  for (std::uint16_t p : saver.backend->Screen()) ASSERT_EQ(p, 0);
+  for (int i = 0; i < 5; ++i) saver.Tick();
+  EXPECT_EQ(saver.backend->Flips(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The frame timer's rules, driven through the whole message loop on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "testkit.h"
+
+namespace {
+
+using platform::TEvent;
+
+struct Tick {
+  std::uint64_t at;
+  int lag;
+};
+
+class TimerTest : public testing::Test {
+ protected:
+  void Record() {
+    saver.form->MDXTimer.OnTimer = [this](platform::TObject* sender, int lag) {
+      ticks.push_back({saver.backend->Now(), lag});
+      saver.form->MDXTimerTimer(sender, lag);
+    };
+  }
+  std::vector<std::uint64_t> Times() const {
+    std::vector<std::uint64_t> t;
+    for (const Tick& tick : ticks) t.push_back(tick.at);
+    return t;
+  }
+  testkit::OffscreenSaver saver{false};
+  std::vector<Tick> ticks;
+};
+
+TEST_F(TimerTest, TicksEvery33MillisecondsWithLagCountOne) {
+  Record();
+  saver.backend->CloseAt(1000);
+  EXPECT_EQ(saver.app.Run(), 0);
+  ASSERT_EQ(ticks.size(), 30u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_EQ(ticks[i].at, 33 * (i + 1));
+    EXPECT_EQ(ticks[i].lag, 1);
+  }
+  EXPECT_EQ(saver.backend->Flips(), 30);
+}
+
+TEST_F(TimerTest, SlowFrameGivesLagCountButStillOneGeneration) {
+  Record();
+  saver.backend->SetFrameCost(100);
+  saver.backend->CloseAt(600);
+  saver.app.Run();
+  ASSERT_GE(ticks.size(), 4u);
+  EXPECT_EQ(ticks[0].lag, 1);
+  for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].lag, 3) << "tick " << i;
+  // The same number of plain ticks on a twin saver gives the same field.
+  testkit::OffscreenSaver twin{false};
+  twin.Show();
+  for (std::size_t i = 0; i < ticks.size(); ++i) twin.Tick();
+  EXPECT_TRUE(testkit::SameImages(saver.form->Field, twin.form->Field));
+}
+
+TEST_F(TimerTest, NoTicksWhileInactiveAndTheFirstComes33MillisecondsAfterReactivation) {
+  Record();
+  saver.backend->Post(100, TEvent{TEvent::Kind::Deactivate});
+  saver.backend->Post(500, TEvent{TEvent::Kind::Activate});
+  saver.backend->CloseAt(600);
+  saver.app.Run();
+  EXPECT_EQ(Times(), (std::vector<std::uint64_t>{33, 66, 99, 533, 566, 599}));
+}
+
+TEST_F(TimerTest, KeepsItsCadenceAcrossTheMillisecondClockWrapping) {
+  Record();
+  const std::uint64_t start = 0xFFFFFFFFull - 50;
+  saver.form->MDXTimer.SetEnabled(false);
+  saver.backend->SetClock(start);
+  saver.form->MDXTimer.SetEnabled(true);
+  saver.backend->CloseAt(start + 200);
+  saver.app.Run();
+  ASSERT_EQ(ticks.size(), 6u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_EQ(ticks[i].at, start + 33 * (i + 1));
+    EXPECT_EQ(ticks[i].lag, 1);
+  }
+}
+
+TEST_F(TimerTest, DisabledTimerNeverTicks) {
+  Record();
+  saver.form->MDXTimer.SetEnabled(false);
+  saver.backend->CloseAt(1000);
+  saver.app.Run();
+  EXPECT_TRUE(ticks.empty());
+}
+
+}  // namespace
