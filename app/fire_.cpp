@@ -1,13 +1,23 @@
 // The program entry. The saver reads no command line: started with any arguments (the usual
 // screensaver switches included) it runs the full-screen display all the same.
+#include <cstdio>
+#include <exception>
+
 #include "app/fire.h"
 #include "platform/application.h"
 #include "platform/backend_factory.h"
+#include "platform/errors.h"
 
 int main() {
-  platform::TApplication Application(platform::CreateBackend());
-  Application.Initialize();
-  Application.SetTitle(app::kSaverTitle);
-  Application.CreateForm<app::TMForm>();
-  return Application.Run();
+  try {
+    platform::TApplication Application(platform::CreateBackend());
+    Application.Initialize();
+    Application.SetTitle(app::kSaverTitle);
+    Application.CreateForm<app::TMForm>();
+    return Application.Run();
+  } catch (const std::exception& error) {
+    // Raised before the message loop runs, e.g. when there is no display to connect to at all.
+    std::fprintf(stderr, "%s: %s\n", app::kSaverTitle, error.what());
+    return 1;
+  }
 }
