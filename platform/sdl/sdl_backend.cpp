@@ -1,0 +1,291 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend_factory.h"
+#include "platform/errors.h"
+#include "platform/ttf/ttf_text.h"
+
+namespace platform {
+namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit event itself; a hang-up is passed on as SIGTERM so
+// that it ends the loop the same clean way. Nothing else happens inside the handler.
+void OnHangUp(int) {
+  std::raise(SIGTERM);
+}
+
+// Decodes one UTF-8 sequence; returns 0 for a malformed one.
+char32_t DecodeUtf8(const char*& p) {
+  const auto lead = static_cast<unsigned char>(*p++);
+  int extra = lead < 0x80 ? 0 : lead >> 5 == 6 ? 1 : lead >> 4 == 14 ? 2 : lead >> 3 == 30 ? 3 : -1;
+  if (extra < 0) return 0;
+  char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    const auto next = static_cast<unsigned char>(*p);
+    if (next >> 6 != 2) return 0;
+    code = code << 6 | (next & 0x3F);
+    ++p;
+  }
+  return code;
+}
+
+// Keys that type a character on the saver's home platform but bring no text input here.
+char32_t ControlCharacter(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return U'\r';
+    case SDLK_ESCAPE:
+      return 0x1B;
+    case SDLK_BACKSPACE:
+      return 0x08;
+    case SDLK_TAB:
+      return U'\t';
+    default:
+      break;
+  }
+  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    return static_cast<char32_t>(key.sym - SDLK_a + 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+class SdlBackend::Display : public TDisplayDevice {
+ public:
+  Display(SdlBackend& owner, const TDisplayRequest& request)
+      : owner_(owner),
+        width_(request.Width),
+        height_(request.Height),
+        back_(static_cast<std::size_t>(request.Width) * request.Height, 0) {
+    window_ =
+        SDL_CreateWindow(request.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         request.Width, request.Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!window_) throw EPlatformError(SDL_GetError());
+    if (!TakeScreen(request)) {
+      SDL_DestroyWindow(window_);
+      throw EPlatformError("no full-screen display mode");
+    }
+    backSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 16, width_ * 2,
+                                                      SDL_PIXELFORMAT_RGB565);
+    if (!backSurface_) {
+      SDL_DestroyWindow(window_);
+      throw EPlatformError(SDL_GetError());
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_StartTextInput();
+    owner_.display_ = this;
+  }
+
+  ~Display() override {
+    owner_.display_ = nullptr;
+    SDL_StopTextInput();
+    SDL_FreeSurface(backSurface_);
+    // Destroying the full-screen window puts the former display mode back.
+    SDL_DestroyWindow(window_);
+  }
+
+  TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
+
+  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override {
+    if (owner_.text_) owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor);
+  }
+
+  void Flip() override {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) throw EPlatformError(SDL_GetError());
+    const SDL_Rect target = PictureRect(screen->w, screen->h);
+    if (target.w == width_ && target.h == height_) {
+      SDL_BlitSurface(backSurface_, nullptr, screen, const_cast<SDL_Rect*>(&target));
+    } else {
+      if (screen->w != barsWidth_ || screen->h != barsHeight_) {
+        // The bars only need painting when the window's size changes.
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        barsWidth_ = screen->w;
+        barsHeight_ = screen->h;
+      }
+      SDL_Rect scaled = target;
+      SDL_BlitScaled(backSurface_, nullptr, screen, &scaled);
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  // Window coordinates to the picture's own 800 x 600 space.
+  void MapPointer(int& x, int& y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const SDL_Rect r = PictureRect(w, h);
+    if (r.w <= 0 || r.h <= 0) return;
+    x = static_cast<int>(static_cast<long long>(x - r.x) * width_ / r.w);
+    y = static_cast<int>(static_cast<long long>(y - r.y) * height_ / r.h);
+  }
+
+ private:
+  // The largest rectangle of the picture's shape centred in a window of w x h.
+  SDL_Rect PictureRect(int w, int h) const {
+    if (w == width_ && h == height_) return {0, 0, w, h};
+    int pw = w;
+    int ph = static_cast<int>(static_cast<long long>(w) * height_ / width_);
+    if (ph > h) {
+      ph = h;
+      pw = static_cast<int>(static_cast<long long>(h) * width_ / height_);
+    }
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+  }
+
+  // Asks for the exact mode, then the same size at the display's own depth, then the desktop.
+  // SDL may pick a larger mode than the one asked for: anything but the size asked for is
+  // treated as refused.
+  bool TakeScreen(const TDisplayRequest& request) {
+    const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(index, &desktop);
+    const Uint32 exact =
+        request.BitCount == 16 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB565) : desktop.format;
+    for (const Uint32 format : {exact, desktop.format}) {
+      if (TryMode(index, format, request.BitCount, format == exact)) return true;
+    }
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+
+  bool TryMode(int index, Uint32 format, int bits, bool exactDepth) {
+    SDL_DisplayMode want{format, width_, height_, 0, nullptr};
+    SDL_DisplayMode closest{};
+    if (!SDL_GetClosestDisplayMode(index, &want, &closest)) return false;
+    if (closest.w != width_ || closest.h != height_) return false;
+    if (exactDepth && static_cast<int>(SDL_BITSPERPIXEL(closest.format)) != bits) return false;
+    if (SDL_SetWindowDisplayMode(window_, &closest) != 0) return false;
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    SDL_DisplayMode current{};
+    const bool taken = SDL_GetCurrentDisplayMode(index, &current) == 0 && current.w == width_ &&
+                       current.h == height_ &&
+                       (!exactDepth || static_cast<int>(SDL_BITSPERPIXEL(current.format)) == bits);
+    if (!taken) SDL_SetWindowFullscreen(window_, 0);
+    return taken;
+  }
+
+  SdlBackend& owner_;
+  int width_;
+  int height_;
+  std::vector<std::uint16_t> back_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* backSurface_ = nullptr;
+  int barsWidth_ = 0;
+  int barsHeight_ = 0;
+};
+
+SdlBackend::SdlBackend() {
+  // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw EPlatformError(std::string("cannot open a display (") + SDL_GetError() + ")");
+  }
+  struct sigaction hangUp {};
+  hangUp.sa_handler = OnHangUp;
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+  text_ = std::make_unique<TtfText>();
+  if (!text_->Available()) text_.reset();
+}
+
+SdlBackend::~SdlBackend() {
+  text_.reset();
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_Quit();
+}
+
+std::unique_ptr<TDisplayDevice> SdlBackend::OpenDisplay(const TDisplayRequest& request) {
+  return std::make_unique<Display>(*this, request);
+}
+
+bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+  const Uint64 deadline = timeoutMs ? SDL_GetTicks64() + *timeoutMs : 0;
+  while (pending_.empty()) {
+    int wait = -1;
+    if (timeoutMs) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= deadline) return false;
+      wait = static_cast<int>(deadline - now);
+    }
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, wait) == 1) {
+      Translate(sdlEvent);
+    } else if (timeoutMs) {
+      return false;
+    }
+  }
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+void SdlBackend::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_TEXTINPUT:
+      for (const char* p = e.text.text; *p != '\0';) {
+        if (const char32_t key = DecodeUtf8(p)) pending_.push_back({TEvent::Kind::KeyPress, key});
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (const char32_t key = ControlCharacter(e.key.keysym)) {
+        pending_.push_back({TEvent::Kind::KeyPress, key});
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x;
+      int y = e.motion.y;
+      if (display_) display_->MapPointer(x, y);
+      pending_.push_back({TEvent::Kind::MouseMove, 0, x, y});
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        pending_.push_back({TEvent::Kind::Activate});
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pending_.push_back({TEvent::Kind::Deactivate});
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        pending_.push_back({TEvent::Kind::Close});
+      }
+      break;
+    case SDL_QUIT:
+      pending_.push_back({TEvent::Kind::Close});
+      break;
+    default:
+      break;
+  }
+}
+
+int SdlBackend::ShowCursor(bool show) {
+  cursorCount_ += show ? 1 : -1;
+  SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return cursorCount_;
+}
+
+std::uint32_t SdlBackend::TimeGetTime() {
+  return static_cast<std::uint32_t>(SDL_GetTicks64());
+}
+
+bool SdlBackend::QueryPerformanceCounter(std::int64_t& count) {
+  count = static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+  return true;
+}
+
+void SdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+std::unique_ptr<TBackend> CreateBackend() {
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace platform
