@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -152,9 +153,22 @@ class SdlBackend::Display : public TDisplayDevice {
     const Uint32 exact =
         request.BitCount == 16 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB565) : desktop.format;
     for (const Uint32 format : {exact, desktop.format}) {
-      if (TryMode(index, format, request.BitCount, format == exact)) return true;
+      if (TryMode(index, format, request.BitCount, format == exact)) {
+        CoverDisplay(index);
+        return true;
+      }
     }
+    CoverDisplay(index);
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+
+  // A window manager sizes a full-screen window itself; without one (a bare X server) the window
+  // has to be placed over the whole display by hand.
+  void CoverDisplay(int index) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(index, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
   }
 
   bool TryMode(int index, Uint32 format, int bits, bool exactDepth) {
@@ -184,10 +198,27 @@ class SdlBackend::Display : public TDisplayDevice {
 };
 
 SdlBackend::SdlBackend() {
-  // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond.
+  // Without a session's display SDL would fall back to drivers that show nothing at all.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    throw EPlatformError("no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  // A saver started in the background inherits an ignored SIGINT; it must still end on one.
+  // With the default action in place SDL turns SIGINT and SIGTERM into a quit event.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
+  // The frame is a plain copy to the window: the system's own framebuffer (shared memory on X11)
+  // does it without a GPU context, and SDL then never has to recreate the window for one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond.
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw EPlatformError(std::string("cannot open a display (") + SDL_GetError() + ")");
+    throw EPlatformError(std::string("cannot open the display (") + SDL_GetError() + ")");
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_Quit();
+    throw EPlatformError("no display to run on (only SDL's " + driver + " driver is available)");
   }
   struct sigaction hangUp {};
   hangUp.sa_handler = OnHangUp;

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux saver on its own Xvfb server.
+#   saver_e2e.sh CASE SAVER PROBE
+# Each case starts a fresh Xvfb on a free display number, runs the saver on it, drives it with
+# xdotool and looks at it with `import`; everything it starts is ended on exit.
+set -u
+case_name=$1
+saver=$2
+probe=$3
+work=$(mktemp -d)
+xvfb_pid=""
+saver_pid=""
+
+cleanup() {
+  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  exit 1
+}
+
+# Starts Xvfb with the given screen (e.g. 800x600x16); it picks a free display number itself.
+start_xvfb() {
+  exec 5>"$work/displayfd"
+  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 5>&-
+  for _ in $(seq 100); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/displayfd")"
+}
+
+# Starts the saver (extra arguments are passed on) and waits for its window.
+start_saver() {
+  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
+  saver_pid=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
+    sleep 0.05
+  done
+  fail "no saver window appeared"
+}
+
+# Waits up to $1 seconds for the saver to exit; sets exit_status.
+wait_exit() {
+  local tenths=$(( $1 * 10 ))
+  for _ in $(seq "$tenths"); do
+    if ! kill -0 "$saver_pid" 2>/dev/null; then
+      wait "$saver_pid"
+      exit_status=$?
+      saver_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+still_running() { kill -0 "$saver_pid" 2>/dev/null; }
+
+shot() {
+  import -window root "$work/$1.png" && convert "$work/$1.png" -depth 8 "$work/$1.ppm" ||
+    fail "screenshot failed"
+}
+
+probe_value() { "$probe" "$work/$1.ppm" | sed -n "s/^$2=//p"; }
+
+# The warm-up is eleven frames of 33 ms; give it ample time.
+warm_up() { sleep 1.2; }
+
+case "$case_name" in
+  picture)
+    start_xvfb 800x600x16
+    start_saver /s
+    sleep 1
+    geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
+    case "$geometry" in
+      *Position:0,0*Geometry:800x600*) ;;
+      *) fail "window not full screen: $geometry" ;;
+    esac
+    shot one
+    sleep 0.5
+    shot two
+    [ -n "${SHOT_OUT:-}" ] && cp "$work/one.png" "$SHOT_OUT"
+    [ "$(probe_value one stray)" = 0 ] || fail "red or blue outside the credit line"
+    [ "$(probe_value one lit)" -gt 5000 ] || fail "hardly anything lit"
+    credit=$(probe_value one credit)
+    [ "$credit" != none ] || fail "no credit line"
+    IFS=, read -r left top right _ <<<"$credit"
+    [ "$left" -ge 690 ] && [ "$top" -ge 3 ] && [ "$right" -lt 799 ] ||
+      fail "credit line at $credit"
+    [ "$(probe_value one credit_green)" -gt 20 ] || fail "credit line is not green"
+    # The box under the text is black: its first pixel row (y = 3) holds no picture.
+    changed=$("$probe" "$work/one.ppm" "$work/two.ppm" | sed -n 's/^changed=//p')
+    [ "$changed" -gt 1000 ] || fail "picture does not change ($changed pixels)"
+    [ -n "${SHOT_OUT:-}" ] && cp "$work/one.png" "$SHOT_OUT"
+    ;;
+  keys)
+    start_xvfb 800x600x16
+    start_saver
+    warm_up
+    xdotool key shift
+    sleep 0.4
+    still_running || fail "Shift ended the saver"
+    xdotool type q
+    wait_exit 1 || fail "a typed character did not end the saver"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    ;;
+  pointer)
+    start_xvfb 800x600x16
+    xdotool mousemove 0 0
+    start_saver
+    warm_up
+    for step in $(seq 1 40); do
+      xdotool mousemove $(( step * 3 )) 0
+      sleep 0.01
+    done
+    sleep 0.3
+    still_running || fail "a slow pointer walk ended the saver"
+    xdotool mousemove 400 300
+    wait_exit 1 || fail "a pointer jump did not end the saver"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    ;;
+  signals)
+    start_xvfb 800x600x16
+    for signal in TERM INT HUP; do
+      start_saver
+      sleep 0.5
+      kill -s "$signal" "$saver_pid"
+      wait_exit 2 || fail "SIG$signal did not end the saver"
+      [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status"
+    done
+    ;;
+  letterbox)
+    start_xvfb 1280x1024x24
+    start_saver
+    sleep 1
+    geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
+    case "$geometry" in
+      *Position:0,0*Geometry:1280x1024*) ;;
+      *) fail "window not full screen: $geometry" ;;
+    esac
+    shot wide
+    IFS=, read -r _ top _ bottom <<<"$(probe_value wide picture)"
+    # A 4:3 picture on a 5:4 screen: 1280 x 960, black bars of 32 rows above and below.
+    [ "$top" -ge 32 ] && [ "$bottom" -le 991 ] || fail "picture spills into the bars: $top..$bottom"
+    credit=$(probe_value wide credit)
+    [ "$credit" != none ] || fail "no credit line"
+    IFS=, read -r left _ right _ <<<"$credit"
+    [ "$left" -ge 1100 ] && [ "$right" -lt 1279 ] || fail "credit line at $credit"
+    [ "$(probe_value wide stray)" = 0 ] || fail "red or blue outside the credit line"
+    still_running || fail "saver ended"
+    kill -s TERM "$saver_pid"
+    wait_exit 2 && [ "$exit_status" = 0 ] || fail "did not end cleanly"
+    ;;
+  no-display)
+    env -u DISPLAY -u WAYLAND_DISPLAY "$saver" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -ne 0 ] || fail "exit status 0 without a display"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
+    grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "ok [$case_name]"
