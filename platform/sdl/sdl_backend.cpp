@@ -94,27 +94,36 @@ class SdlBackend::Display : public TDisplayDevice {
     SDL_DestroyWindow(window_);
   }
 
-  TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
+  // When the window's own framebuffer is already 800 x 600 in 5-6-5 (the exact display mode),
+  // the frame is composed straight into it and the flip only hands it to the screen.
+  TSurfaceMemory BackSurface() override {
+    if (SDL_Surface* screen = DirectScreen()) {
+      return {static_cast<std::uint16_t*>(screen->pixels), screen->pitch / 2, width_, height_};
+    }
+    return {back_.data(), width_, width_, height_};
+  }
 
   void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override {
     if (owner_.text_) owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor);
   }
 
   void Flip() override {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) throw EPlatformError(SDL_GetError());
-    const SDL_Rect target = PictureRect(screen->w, screen->h);
-    if (target.w == width_ && target.h == height_) {
-      SDL_BlitSurface(backSurface_, nullptr, screen, const_cast<SDL_Rect*>(&target));
-    } else {
-      if (screen->w != barsWidth_ || screen->h != barsHeight_) {
-        // The bars only need painting when the window's size changes.
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        barsWidth_ = screen->w;
-        barsHeight_ = screen->h;
+    if (!DirectScreen()) {
+      SDL_Surface* screen = SDL_GetWindowSurface(window_);
+      if (!screen) throw EPlatformError(SDL_GetError());
+      SDL_Rect target = PictureRect(screen->w, screen->h);
+      if (target.w == width_ && target.h == height_) {
+        SDL_BlitSurface(backSurface_, nullptr, screen, &target);
+      } else {
+        if (screen != barsSurface_ || screen->w != barsWidth_ || screen->h != barsHeight_) {
+          // The bars only need painting when the window's framebuffer is new.
+          SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+          barsSurface_ = screen;
+          barsWidth_ = screen->w;
+          barsHeight_ = screen->h;
+        }
+        SDL_BlitScaled(backSurface_, nullptr, screen, &target);
       }
-      SDL_Rect scaled = target;
-      SDL_BlitScaled(backSurface_, nullptr, screen, &scaled);
     }
     SDL_UpdateWindowSurface(window_);
   }
@@ -131,6 +140,14 @@ class SdlBackend::Display : public TDisplayDevice {
   }
 
  private:
+  SDL_Surface* DirectScreen() const {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    const bool direct = screen && screen->w == width_ && screen->h == height_ &&
+                        screen->format->format == SDL_PIXELFORMAT_RGB565 && !SDL_MUSTLOCK(screen) &&
+                        screen->pitch % 2 == 0;
+    return direct ? screen : nullptr;
+  }
+
   // The largest rectangle of the picture's shape centred in a window of w x h.
   SDL_Rect PictureRect(int w, int h) const {
     if (w == width_ && h == height_) return {0, 0, w, h};
@@ -193,6 +210,7 @@ class SdlBackend::Display : public TDisplayDevice {
   std::vector<std::uint16_t> back_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* backSurface_ = nullptr;
+  SDL_Surface* barsSurface_ = nullptr;
   int barsWidth_ = 0;
   int barsHeight_ = 0;
 };
@@ -239,24 +257,29 @@ std::unique_ptr<TDisplayDevice> SdlBackend::OpenDisplay(const TDisplayRequest& r
 }
 
 bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
-  const Uint64 deadline = timeoutMs ? SDL_GetTicks64() + *timeoutMs : 0;
+  using std::chrono::milliseconds;
+  // The due time is a whole millisecond of the frame clock. Waking a fraction of a millisecond
+  // before it would cost a second wait and a late frame, so each wait is rounded up.
+  const auto deadline =
+      timeoutMs ? origin_ + milliseconds(ClockMilliseconds() + *timeoutMs) : Clock::time_point{};
   while (pending_.empty()) {
     int wait = -1;
     if (timeoutMs) {
-      const Uint64 now = SDL_GetTicks64();
+      const auto now = Clock::now();
       if (now >= deadline) return false;
-      wait = static_cast<int>(deadline - now);
+      wait = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
     }
     SDL_Event sdlEvent;
-    if (SDL_WaitEventTimeout(&sdlEvent, wait) == 1) {
-      Translate(sdlEvent);
-    } else if (timeoutMs) {
-      return false;
-    }
+    if (SDL_WaitEventTimeout(&sdlEvent, wait) == 1) Translate(sdlEvent);
   }
   event = pending_.front();
   pending_.pop_front();
   return true;
+}
+
+std::uint64_t SdlBackend::ClockMilliseconds() const {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin_).count());
 }
 
 void SdlBackend::Translate(const SDL_Event& e) {

@@ -7,6 +7,7 @@
 // SIGINT/SIGTERM/SIGHUP as a close; error box: SDL's message box and stderr.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,10 +39,14 @@ class SdlBackend : public TBackend {
 
  private:
   class Display;
+  using Clock = std::chrono::steady_clock;
+  // The frame clock: whole milliseconds since start-up.
+  std::uint64_t ClockMilliseconds() const;
   // Turns one SDL event into the saver's events (a text input may carry several characters).
   void Translate(const SDL_Event& event);
 
   std::string title_;
+  Clock::time_point origin_ = Clock::now();
   std::unique_ptr<TtfText> text_;
   Display* display_ = nullptr;  // the open display, for pointer mapping; owned by TDXDraw
   std::deque<TEvent> pending_;
