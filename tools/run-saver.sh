@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the saver and runs it. Until the full-screen Linux build lands this runs the headless
-# saver: 300 frames, the last one written to frame.png.
+# Builds the Linux saver and starts it full screen. It needs a display: run it from a desktop
+# session, or give it a virtual one with xvfb-run. A typed character or a pointer move ends it
+# once its first few frames have passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
-  -DQUORVANE_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target quorvane-frames
-./build/tools/quorvane-frames --frames 300 --png frame.png | tail -n 1
-echo "Last frame written to frame.png"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target quorvane
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "The saver needs a display. Run this from a desktop session, or on a virtual display:" >&2
+  echo "  xvfb-run -s '-screen 0 800x600x16' ./build/quorvane" >&2
+  exit 1
+fi
+exec ./build/quorvane
