@@ -114,6 +114,12 @@ case "$case_name" in
     xdotool type q
     wait_exit 1 || fail "a typed character did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    # Escape types a character on the saver's home platform too.
+    start_saver
+    warm_up
+    xdotool key Escape
+    wait_exit 1 || fail "Escape did not end the saver"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status after Escape"
     ;;
   pointer)
     start_xvfb 800x600x16
