@@ -56,10 +56,11 @@ class TApplication {
   void ShowMainForm();
   // One pass of the loop: wait, then dispatch one event or run the idle processing.
   void HandleMessage();
+  // The idle processing alone: every timer checks the clock.
+  void Idle();
 
  private:
   void Dispatch(const TEvent& event);
-  void Idle();
   void SetActive(bool active);
   void ShowException(const std::exception& error);
   void ReleaseDisplays();
