@@ -178,6 +178,17 @@ TEST(SaverRun, PointerJumpAfterTheWarmUpEndsItButASlowWalkDoesNot) {
   EXPECT_EQ(saver.backend->Now(), 1500u);
 }
 
+TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
+  testkit::OffscreenSaver saver(false, [](platform::OffscreenBackend& b) { b.FailFlipAfter(3); });
+  saver.backend->CloseAt(5000);
+  EXPECT_EQ(saver.app.Run(), 1);
+  EXPECT_FALSE(saver.backend->ClosedByScript());
+  EXPECT_EQ(saver.backend->Flips(), 3);
+  EXPECT_FALSE(saver.backend->DisplayOpen());
+  ASSERT_EQ(saver.backend->ErrorBoxes().size(), 1u);
+  EXPECT_EQ(saver.backend->ErrorBoxes()[0], "Quorvane Screensaver: the display was lost");
+}
+
 TEST(SaverRun, RefusedDisplayShowsTheErrorAndFails) {
   testkit::OffscreenSaver saver(false, [](platform::OffscreenBackend& b) { b.RefuseDisplay(); });
   EXPECT_EQ(saver.app.Run(), 1);

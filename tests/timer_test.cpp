@@ -82,6 +82,34 @@ TEST_F(TimerTest, KeepsItsCadenceAcrossTheMillisecondClockWrapping) {
   }
 }
 
+TEST_F(TimerTest, ClockFaultsGiveOneTickThenTheNormalCadence) {
+  struct Case {
+    const char* name;
+    std::int64_t jump;  // applied to the clock just after the third tick
+  };
+  for (const Case c : {Case{"steps back a second", -1000}, Case{"steps back to zero", -99},
+                       Case{"resumes after eight hours", 8ll * 3600 * 1000}}) {
+    testkit::OffscreenSaver s{false};
+    std::vector<Tick> seen;
+    s.form->MDXTimer.OnTimer = [&](platform::TObject* sender, int lag) {
+      seen.push_back({s.backend->Now(), lag});
+      s.form->MDXTimerTimer(sender, lag);
+      if (seen.size() == 3) s.backend->SetClock(static_cast<std::uint64_t>(99 + c.jump));
+    };
+    const std::uint64_t resumed = static_cast<std::uint64_t>(99 + c.jump);
+    s.backend->CloseAt(resumed + 100);
+    s.app.Run();
+    ASSERT_EQ(seen.size(), 7u) << c.name;
+    // One tick at once on the next idle pass, whatever its LagCount, then every 33 ms again.
+    EXPECT_EQ(seen[3].at, resumed) << c.name;
+    EXPECT_GE(seen[3].lag, 1) << c.name;
+    for (std::size_t i = 4; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].at, resumed + 33 * (i - 3)) << c.name;
+      EXPECT_EQ(seen[i].lag, 1) << c.name;
+    }
+  }
+}
+
 TEST_F(TimerTest, DisabledTimerNeverTicks) {
   Record();
   saver.form->MDXTimer.SetEnabled(false);

@@ -36,6 +36,9 @@ class OffscreenBackend::Device : public TDisplayDevice {
   }
 
   void Flip() override {
+    if (owner_.failFlipAfter_ && owner_.flips_ >= *owner_.failFlipAfter_) {
+      throw EPlatformError("the display was lost");
+    }
     owner_.screen_ = back_;
     ++owner_.flips_;
     owner_.now_ += owner_.frameCost_;
@@ -113,7 +116,8 @@ bool OffscreenBackend::QueryPerformanceCounter(std::int64_t& count) {
 }
 
 void OffscreenBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-  errorBoxes_.push_back(title + ": " + message);
+  // A box shown over a display that still holds the screen would be hidden from the user.
+  errorBoxes_.push_back(title + ": " + message + (displayOpen_ ? " (over the open display)" : ""));
 }
 
 }  // namespace platform

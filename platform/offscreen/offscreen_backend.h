@@ -41,6 +41,8 @@ class OffscreenBackend : public TBackend {
   void SetCursorCount(int count) { cursorCount_ = count; }
   // Makes the next OpenDisplay fail, as a display that refuses every mode would.
   void RefuseDisplay() { refuseDisplay_ = true; }
+  // Makes the flip after `flips` good ones raise an error, as a display lost mid-run would.
+  void FailFlipAfter(int flips) { failFlipAfter_ = flips; }
 
   // --- what happened ---
   int CursorCount() const { return cursorCount_; }
@@ -83,6 +85,7 @@ class OffscreenBackend : public TBackend {
   int showCursorCalls_ = 0;
   int flips_ = 0;
   bool refuseDisplay_ = false;
+  std::optional<int> failFlipAfter_;
   bool displayOpen_ = false;
   bool closedByScript_ = false;
   std::string title_;
