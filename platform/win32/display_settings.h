@@ -1,0 +1,21 @@
+// The screen's display mode through ChangeDisplaySettings: the mode switcher that the fallback
+// order drives, and the way back to the mode the user had.
+#pragma once
+
+#include "platform/win32/screen_layout.h"
+
+namespace platform::win32 {
+
+class DisplaySettings : public TModeSwitcher {
+ public:
+  int CurrentBitCount() override;
+  bool TrySwitch(int width, int height, int bitCount) override;
+  // Puts back the mode from the registry, that is the one the user had before any switch.
+  void Restore();
+  bool Switched() const { return switched_; }
+
+ private:
+  bool switched_ = false;
+};
+
+}  // namespace platform::win32

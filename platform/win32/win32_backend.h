@@ -1,0 +1,49 @@
+// The Win32 backend: the real saver on Windows.
+//
+// Checklist: full screen: a borderless top-most popup, ChangeDisplaySettings to 800 x 600 x 16,
+// else 800 x 600 at the current depth, else the desktop with the picture scaled by pixel
+// repetition, 4:3 kept, black bars; the mode is given back whenever the display closes; hidden
+// pointer: the real ShowCursor; text: GDI on a 5-6-5 DIB section (the default GUI face); clock:
+// timeGetTime with timeBeginPeriod(1) while the backend lives; events: MsgWaitForMultipleObjects
+// up to the due time, WM_CHAR, WM_MOUSEMOVE, WM_ACTIVATEAPP, WM_CLOSE; error box: MessageBox.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform::win32 {
+
+class Win32Backend : public TBackend {
+ public:
+  Win32Backend();
+  ~Win32Backend() override;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+
+  void SetApplicationTitle(const std::string& title) override { title_ = title; }
+  std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
+  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
+  int ShowCursor(bool show) override;
+  std::uint32_t TimeGetTime() override;
+  bool QueryPerformanceCounter(std::int64_t& count) override;
+  std::uint32_t GetTickCount() override;
+  void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+  // The display's window procedure hands its events over here.
+  void Post(const TEvent& event) { pending_.push_back(event); }
+
+ private:
+  // Dispatches the messages waiting in the thread's queue until one of them brings an event.
+  void PumpMessages();
+
+  std::string title_;
+  std::deque<TEvent> pending_;
+  bool timerPeriodSet_ = false;
+};
+
+}  // namespace platform::win32
