@@ -16,3 +16,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The saver driven by arbitrary input under libFuzzer, for a bounded time.
+bash tools/run-fuzz.sh
