@@ -5,7 +5,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-dejavu-core libpng-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev libx11-dev"
 
 ensure_packages() {
   local missing=() pkg

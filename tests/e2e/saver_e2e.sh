@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux saver on its own Xvfb server.
-#   saver_e2e.sh CASE SAVER PROBE
+#   saver_e2e.sh CASE SAVER PROBE CLOSE_REQUEST
 # Each case starts a fresh Xvfb on a free display number, runs the saver on it, drives it with
 # xdotool and looks at it with `import`; everything it starts is ended on exit.
 set -u
 case_name=$1
 saver=$2
 probe=$3
+close_request=${4:-}
 work=$(mktemp -d)
 xvfb_pid=""
 saver_pid=""
@@ -145,6 +146,24 @@ case "$case_name" in
       wait_exit 2 || fail "SIG$signal did not end the saver"
       [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status"
     done
+    ;;
+  window-closed)
+    start_xvfb 800x600x16
+    start_saver
+    sleep 0.5
+    "$close_request" "$window" || fail "could not send the close request"
+    wait_exit 2 || fail "closing the window did not end the saver"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    ;;
+  display-lost)
+    start_xvfb 800x600x16
+    start_saver
+    sleep 0.5
+    kill -9 "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    wait_exit 1 || fail "the saver did not end within a second of losing its display"
+    [ "$exit_status" != 0 ] || fail "losing the display reported success"
     ;;
   letterbox)
     start_xvfb 1280x1024x24
