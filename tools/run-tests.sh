@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -19,3 +19,6 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 # The saver driven by arbitrary input under libFuzzer, for a bounded time.
 bash tools/run-fuzz.sh
+
+# The Windows saver, cross-built, its tests under Wine.
+bash tools/run-windows-tests.sh

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# End-to-end tests of Quorvane.scr under Wine, each case in its own fresh Wine prefix and Xvfb
+# server (see wine_session.sh). Usage: saver_wine_e2e.sh CASE Quorvane.scr
+#   start      with each usual screensaver switch, or none, the saver takes the whole screen;
+#              the picture is pure green with the credit line at the top right; keys that type
+#              no character leave it running, a typed character ends it with status 0
+#   pointer    a slow pointer walk does not end it, a jump of more than 4 pixels does
+#   letterbox  a 16:9 screen that refuses 800 x 600: the picture is scaled to 4:3 between
+#              black bars, and a typed character still ends it
+set -euo pipefail
+case_name=$1
+scr=$(realpath "$2")
+source "$(dirname "$0")/wine_session.sh"
+
+# The eleven warm-up frames take 363 ms; leave room for a slow, shared machine.
+WARM_UP=2
+
+# Checks a screenshot of the picture placed at LEFT,TOP scaled by SCALE (as a fraction
+# NUM/DEN): outside the picture all is black, inside it is pure green (shades of green only),
+# and the credit text, in its own colour, lies in the top-right corner: from x 690, y 3 in the
+# picture's own pixels, ending before its right edge. (That the text box is opaque is checked
+# by the backend's own tests, where the picture beneath is known.)
+check_picture() {
+  local shot=$1 left=$2 top=$3 width=$4 height=$5 num=$6 den=$7
+  pixels "$shot" "$(identify -format '%wx%h+0+0' "$shot")" | awk \
+    -v left="$left" -v top="$top" -v right=$((left + width)) -v bottom=$((top + height)) \
+    -v num="$num" -v den="$den" '
+    function text(r, g, b) { return r > 0 && r < 24 && b > 0 && b < 24 && g > 200 }
+    {
+      x = $1; y = $2; r = $3; g = $4; b = $5
+      inside = x >= left && x < right && y >= top && y < bottom
+      if (!inside) { if (r + g + b > 0) bars++; next }
+      if (text(r, g, b)) {
+        texts++
+        if (!tx0 || x < tx0) tx0 = x; if (x > tx1) tx1 = x
+        if (!ty0 || y < ty0) ty0 = y; if (y > ty1) ty1 = y
+        next
+      }
+      if (r > 0 || b > 0) tinted++
+      else if (g > 0) green++
+    }
+    END {
+      # The credit line in picture pixels.
+      px0 = (tx0 - left) * den / num; px1 = (tx1 - left) * den / num
+      py0 = (ty0 - top) * den / num; py1 = (ty1 - top) * den / num
+      printf "bars=%d green=%d tinted=%d text=%d at x %d..%d y %d..%d (picture %d..%d, %d..%d)\n",
+        bars, green, tinted, texts, tx0, tx1, ty0, ty1, px0, px1, py0, py1
+      if (bars) { print "FAIL: light outside the picture"; exit 1 }
+      if (green < 2000) { print "FAIL: no green picture"; exit 1 }
+      if (tinted) { print "FAIL: colours other than green in the picture"; exit 1 }
+      if (texts < 50) { print "FAIL: no credit text"; exit 1 }
+      if (px0 < 690 || px1 >= 800 || py0 < 3 || py1 > 20) {
+        print "FAIL: the credit text is not in the top-right corner"; exit 1
+      }
+    }'
+}
+
+# Types a character once the warm-up is over and expects the saver to end with status 0.
+end_with_key() {
+  xdotool type q
+  wait_for_exit 15
+  [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a typed character"
+}
+
+case "$case_name" in
+  start)
+    start_session 800x600x16
+    first=1
+    for switch in /s "/p 1234" /c ""; do
+      # shellcheck disable=SC2086  # the switch and its argument are separate words
+      start_saver "$scr" $switch
+      wait_for_window
+      geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+      echo "switch '$switch': $geometry"
+      [[ $geometry == *"Position: 0,0 "*"Geometry: 800x600"* ]] || fail "not full screen"
+      sleep "$WARM_UP"
+      if [ "$first" = 1 ]; then
+        screenshot "$SESSION_DIR/start.png"
+        check_picture "$SESSION_DIR/start.png" 0 0 800 600 1 1
+        # Keys that type nothing.
+        xdotool key shift Left F5 ctrl
+        sleep 1
+        saver_running || fail "a key that types no character ended the saver"
+        first=0
+      fi
+      end_with_key
+    done
+    ;;
+  pointer)
+    start_session 800x600x16
+    # The saver measures the first move from (0, 0): start with the pointer next to it.
+    xdotool mousemove 1 1
+    start_saver "$scr" /s
+    wait_for_window
+    sleep "$WARM_UP"
+    # 1 pixel per event, far apart: even several events merged into one stay within 4.
+    walk=()
+    for _ in $(seq 60); do walk+=(mousemove_relative 1 0 sleep 0.04); done
+    for _ in $(seq 30); do walk+=(mousemove_relative 0 1 sleep 0.04); done
+    xdotool "${walk[@]}"
+    sleep 1
+    saver_running || fail "a slow pointer walk of 90 pixels ended the saver"
+    xdotool mousemove 400 300
+    wait_for_exit 15
+    [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a pointer jump"
+    ;;
+  letterbox)
+    # Wine offers this screen no 800 x 600 mode at any depth.
+    start_session 1280x720x24
+    start_saver "$scr"
+    wait_for_window
+    geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+    [[ $geometry == *"Position: 0,0 "*"Geometry: 1280x720"* ]] || fail "not full screen: $geometry"
+    sleep "$WARM_UP"
+    screenshot "$SESSION_DIR/letterbox.png"
+    # 720 / 600 = 6 / 5: the picture is 960 x 720, centred.
+    check_picture "$SESSION_DIR/letterbox.png" 160 0 960 720 6 5
+    end_with_key
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"

@@ -1,0 +1,112 @@
+# A Windows session for one test: a fresh Wine prefix and an Xvfb server of its own, both
+# removed again when the test's shell exits. Sourced by the Wine tests.
+#
+#   start_session WIDTHxHEIGHTxDEPTH   fresh prefix, X server on a free display, DISPLAY set
+#   run_wine PROGRAM [ARGS...]         runs a Windows program in the session (foreground)
+#   start_saver SCR [ARGS...]          starts the saver in the background (SAVER_PID)
+#   wait_for_window                    the saver's window id once it is shown (WINDOW)
+#   wait_for_exit SECONDS              waits for the saver to end: its status in EXIT_STATUS
+#   screenshot FILE                    the whole screen as PNG
+#   pixels FILE WxH+X+Y                "x y r g b" lines of a region (8 bits a channel)
+
+WINE=${QUORVANE_WINE:-/usr/lib/wine/wine64}
+WINESERVER=$(dirname "$WINE")/wineserver
+SAVER_TITLE='Quorvane Screensaver'
+SAVER_PID=
+XVFB_PID=
+SESSION_DIR=
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+end_session() {
+  if [ -n "$SAVER_PID" ] && kill -0 "$SAVER_PID" 2>/dev/null; then
+    kill "$SAVER_PID" 2>/dev/null || true
+  fi
+  if [ -n "$SESSION_DIR" ]; then
+    WINEPREFIX=$SESSION_DIR/prefix "$WINESERVER" -k 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  # KEEP_SESSION=1 keeps the prefix, logs and screenshots for a look afterwards.
+  [ -n "$SESSION_DIR" ] && [ -z "${KEEP_SESSION:-}" ] && rm -rf "$SESSION_DIR"
+  return 0
+}
+
+start_session() {
+  local geometry=$1 display
+  SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
+  trap end_session EXIT
+  # -displayfd: the server picks a free display number itself, so parallel tests never clash.
+  # -noreset: without it the server resets, pointer included, whenever its last client leaves.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
+    >"$SESSION_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    display=$(cat "$SESSION_DIR/display" 2>/dev/null || true)
+    [ -n "$display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$SESSION_DIR/xvfb.log")"
+    sleep 0.1
+  done
+  [ -n "$display" ] || fail "Xvfb gave no display number"
+  export DISPLAY=:$display
+  export WINEPREFIX=$SESSION_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko downloads in a fresh prefix
+  # The first start of a fresh prefix builds it; do that before anything is timed.
+  timeout 300 "$WINE" wineboot --init >"$SESSION_DIR/wineboot.log" 2>&1 ||
+    fail "wineboot failed: $(tail -n 5 "$SESSION_DIR/wineboot.log")"
+  timeout 120 "$WINESERVER" -w || true
+}
+
+run_wine() {
+  "$WINE" "$@"
+}
+
+start_saver() {
+  local scr=$1
+  shift
+  "$WINE" "$scr" "$@" >"$SESSION_DIR/saver.log" 2>&1 &
+  SAVER_PID=$!
+}
+
+wait_for_window() {
+  WINDOW=
+  for _ in $(seq 300); do
+    WINDOW=$(xdotool search --onlyvisible --name "^$SAVER_TITLE\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && return 0
+    kill -0 "$SAVER_PID" 2>/dev/null || fail "the saver ended before its window showed: $(cat "$SESSION_DIR/saver.log")"
+    sleep 0.1
+  done
+  fail "no saver window within 30 s"
+}
+
+saver_running() {
+  kill -0 "$SAVER_PID" 2>/dev/null
+}
+
+wait_for_exit() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 10))); do
+    if ! saver_running; then
+      EXIT_STATUS=0
+      wait "$SAVER_PID" || EXIT_STATUS=$?
+      SAVER_PID=
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the saver still runs after $seconds s"
+}
+
+screenshot() {
+  import -window root "$1"
+}
+
+pixels() {
+  convert "$1" -crop "$2" -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
+}

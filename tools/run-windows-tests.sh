@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows saver, Quorvane.scr, with mingw-w64 and runs its tests under Wine:
+# the core unit tests through CTest's cross-compiling emulator, the Win32 backend's tests, and
+# the end-to-end tests in Xvfb. Usage: run-windows-tests.sh [BUILD_DIR] (default build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+# shellcheck disable=SC2086
+ensure_packages cmake ninja-build $WINDOWS_PACKAGES
+
+build=${1:-build-windows}
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF
+cmake --build "$build" -j "$jobs"
+
+# Build the emulator's Wine prefix once, before any test is timed.
+bash cmake/wine-emulator.sh "$build/wineprefix" "$build/tests/quorvane-tests.exe" \
+  --gtest_list_tests >/dev/null
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+echo "Windows saver: $build/Quorvane.scr"
