@@ -1,4 +1,4 @@
-// Generation step.
+// Generation step, plain kernel, and the choice of kernel.
 //
 // Cells live in the CellChannel byte of each 3-byte pixel; LifeBitmap holds the present
 // generation and ScreenBitmap receives the next one, row by row, until the copy back.
@@ -11,6 +11,7 @@
 #include "field/step_life.h"
 
 #include "field/seed_disc.h"
+#include "field/step_kernels.h"
 
 namespace field {
 namespace {
@@ -58,7 +59,7 @@ std::uint8_t NextValue(std::uint32_t sum, std::uint8_t present, std::uint8_t pre
 
 }  // namespace
 
-void RulePass(TCellField& field) {
+void RulePassPlain(TCellField& field) {
   const int c = field.CellChannel;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
     std::uint8_t* rows[4] = {field.LifeRows[y] + c, field.LifeRows[y + 1] + c,
@@ -85,6 +86,10 @@ void RulePass(TCellField& field) {
   }
 }
 
+void RulePass(TCellField& field) {
+  if (!StepCellsAvx2(field, /*copyBack=*/false)) RulePassPlain(field);
+}
+
 void CopyBack(TCellField& field) {
   const int c = field.CellChannel;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
@@ -106,8 +111,10 @@ void StepLife(TCellField& field, TRandomSource& random, TWarmUp& warmUp) {
     const auto dx = static_cast<std::int32_t>(random.Random(220)) - 110;
     SeedDisc(field, random, dx, dy);
   }
-  RulePass(field);
-  CopyBack(field);
+  if (!StepCellsAvx2(field, /*copyBack=*/true)) {
+    RulePassPlain(field);
+    CopyBack(field);
+  }
 }
 
 }  // namespace field

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/stretch_doubled.h"
 
 namespace platform {
 namespace {
@@ -11,20 +12,11 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
   return To565(bgr[2], bgr[1], bgr[0]);
 }
 
-// The saver's case: every source pixel becomes exactly a 2 x 2 block. One row is converted into
-// pairs of equal pixels, then copied to the row beneath.
+// The saver's case: every source pixel becomes exactly a 2 x 2 block.
 void StretchDoubled(const TSurfaceMemory& surface, int left, int top, const TBitmap& source) {
-  const int width = source.Width();
   for (int sy = 0; sy < source.Height(); ++sy) {
-    const std::uint8_t* in = source.ScanLine(sy);
-    std::uint16_t* out = surface.Row(top + 2 * sy) + left;
-    for (int sx = 0; sx < width; ++sx, in += 3) {
-      const std::uint16_t pixel = PixelTo565(in);
-      out[2 * sx] = pixel;
-      out[2 * sx + 1] = pixel;
-    }
-    std::memcpy(surface.Row(top + 2 * sy + 1) + left, out,
-                static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
+    StretchRowDoubled(source.ScanLine(sy), source.Width(), surface.Row(top + 2 * sy) + left,
+                      surface.Row(top + 2 * sy + 1) + left);
   }
 }
 

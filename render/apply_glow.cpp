@@ -1,4 +1,4 @@
-// Glow filter.
+// Glow filter, plain kernel, and the choice of kernel.
 //
 // Each filtered cell becomes (itself + its four diagonal neighbours) x 14 / 10, capped at 1250,
 // then / 5. Row y - 1 has already been filtered when row y is worked, row y + 1 not yet; within a
@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include "render/glow_kernels.h"
 
 namespace render {
 namespace {
@@ -33,7 +35,7 @@ constexpr auto kGlow = MakeGlowTable();
 
 }  // namespace
 
-void ApplyGlow(field::TCellField& field) {
+void ApplyGlowPlain(field::TCellField& field) {
   field.ScreenBitmap.Canvas().Draw(0, 0, field.LifeBitmap);
   const int c = field.CellChannel;
   for (int y = kTop; y <= kBottom; ++y) {
@@ -47,6 +49,10 @@ void ApplyGlow(field::TCellField& field) {
       mid[at] = kGlow[sum];
     }
   }
+}
+
+void ApplyGlow(field::TCellField& field) {
+  if (!ApplyGlowAvx2(field)) ApplyGlowPlain(field);
 }
 
 }  // namespace render

@@ -1,0 +1,44 @@
+// quorvane-ticks: runs ticks of the product or of the reference on the benchmark field, for
+// counting instructions under callgrind (bench/instructions). A tick is the generation step, the
+// glow and the composition of the frame with its credit line, as in quorvane-bench; the flip is
+// not part of it. Each tick is counted on its own: callgrind's counters are zeroed before it and
+// dumped after it, and nothing else is collected when run with --collect-atstart=no.
+//   quorvane-ticks product|reference [TICKS]
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "bench_field.h"
+#include "field/step_life.h"
+#include "reference/reference_saver.h"
+#include "render/apply_glow.h"
+#include "render/present_frame.h"
+
+int main(int argc, char** argv) {
+  const std::string_view which = argc > 1 ? argv[1] : "";
+  const int ticks = argc > 2 ? std::atoi(argv[2]) : 20;
+  if ((which != "product" && which != "reference") || ticks <= 0) {
+    std::fprintf(stderr, "usage: quorvane-ticks product|reference [TICKS]\n");
+    return 2;
+  }
+  bench::Saver saver;
+  app::TMForm& f = *saver.form;
+  for (int i = 0; i < ticks; ++i) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    if (which == "product") {
+      field::StepLife(f.Field, f.RandomSource, f.WarmUp);
+      render::ApplyGlow(f.Field);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    } else {
+      reference::StepLife(f.Field, f.RandomSource, f.WarmUp);
+      reference::ApplyGlow(f.Field);
+      reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("tick");
+  }
+  return 0;
+}

@@ -1,0 +1,154 @@
+// The cells of a 32-column chunk of a 24-bit image row, gathered into one AVX2 vector in column
+// order and spread back out of it. Shared by the AVX2 kernels of the generation step and the glow.
+//
+// A chunk is columns x0 .. x0 + 31 of a row: 96 bytes from byte 3 * x0, every third one a cell.
+// It is loaded as three 32-byte vectors and regrouped so that 128-bit lane l of the pieces a, b
+// and c holds bytes 0-15, 16-31 and 32-47 of columns x0 + 16l .. x0 + 16l + 15. AVX2's byte
+// shuffles work within lanes only, and this way each lane's cells are found within that lane: three
+// shuffles and two ORs gather them. Spreading goes the other way, straight into the three 32-byte
+// vectors of the chunk in memory order, ready to be blended into a row under a mask of its cells.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/cpu_features.h"
+
+#if QUORVANE_AVX2_KERNELS
+#include <immintrin.h>
+
+namespace field::chunk {
+
+constexpr int kCells = 32;
+// A row of 400 cells is 12 chunks end to end and a 13th, from column 368, that overlaps the 12th
+// by half. Kernels that write a chunk write the same values again in the overlap.
+constexpr int kLastStart = 400 - kCells;
+
+using TBytes = std::array<std::uint8_t, 32>;
+
+// Shuffle of piece `piece` (0 = a, 1 = b, 2 = c) that puts each of its lane's cells at the cell's
+// index within the lane; the lane's other cells come from the other pieces.
+constexpr TBytes GatherControl(int piece, int channel) {
+  TBytes control{};
+  for (int i = 0; i < 32; ++i) {
+    const int byte = 3 * (i % 16) + channel;  // within the lane's 48 bytes
+    control[i] = byte / 16 == piece ? static_cast<std::uint8_t>(byte % 16) : 0x80;
+  }
+  return control;
+}
+
+// The cell whose byte is byte `n` (0..95) of the chunk, or -1 for a byte of another channel.
+constexpr int CellAt(int n, int channel) {
+  return n >= channel && (n - channel) % 3 == 0 ? (n - channel) / 3 : -1;
+}
+
+// Shuffle that fills chunk vector `vector` (bytes 32 * vector ..) with the cells of its lanes, from
+// a source whose lanes hold the right halves of the cells (see Spread).
+constexpr TBytes SpreadControl(int vector, int channel) {
+  TBytes control{};
+  for (int i = 0; i < 32; ++i) {
+    const int cell = CellAt(32 * vector + i, channel);
+    control[i] = cell >= 0 ? static_cast<std::uint8_t>(cell % 16) : 0x80;
+  }
+  return control;
+}
+
+// 0xFF on the bytes of chunk vector `vector` that hold cells first .. last of the chunk.
+constexpr TBytes CellMask(int vector, int channel, int first, int last) {
+  TBytes mask{};
+  for (int i = 0; i < 32; ++i) {
+    const int cell = CellAt(32 * vector + i, channel);
+    mask[i] = cell >= first && cell <= last ? 0xFF : 0x00;
+  }
+  return mask;
+}
+
+struct TChannelControls {
+  TBytes gather[3];
+  TBytes spread[3];
+};
+
+constexpr TChannelControls MakeControls(int channel) {
+  return {{GatherControl(0, channel), GatherControl(1, channel), GatherControl(2, channel)},
+          {SpreadControl(0, channel), SpreadControl(1, channel), SpreadControl(2, channel)}};
+}
+
+inline constexpr TChannelControls kControls[3] = {MakeControls(0), MakeControls(1),
+                                                  MakeControls(2)};
+
+// The masks of cells first .. last (columns of the row) for each chunk of a row that they touch
+// only in part, and for the chunks they cover whole.
+struct TRegionMasks {
+  TBytes first[3];   // the chunk from column 0
+  TBytes middle[3];  // chunks wholly inside
+  TBytes last[3];    // the chunk from column 368
+};
+
+constexpr TRegionMasks MakeRegionMasks(int channel, int first, int last) {
+  TRegionMasks m{};
+  for (int v = 0; v < 3; ++v) {
+    m.first[v] = CellMask(v, channel, first, kCells - 1);
+    m.middle[v] = CellMask(v, channel, 0, kCells - 1);
+    m.last[v] = CellMask(v, channel, 0, last - kLastStart);
+  }
+  return m;
+}
+
+QUORVANE_TARGET_AVX2 inline __m256i Load(const TBytes& bytes) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data()));
+}
+
+QUORVANE_TARGET_AVX2 inline __m256i LoadBytes(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+QUORVANE_TARGET_AVX2 inline void StoreBytes(std::uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// The three 32-byte vectors of a chunk, in memory order.
+struct TSpread {
+  __m256i v0, v1, v2;
+  QUORVANE_TARGET_AVX2 static TSpread Zero() {
+    return {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+  }
+};
+using TMasks = TSpread;
+
+QUORVANE_TARGET_AVX2 inline TMasks LoadMasks(const TBytes (&masks)[3]) {
+  return {Load(masks[0]), Load(masks[1]), Load(masks[2])};
+}
+
+// The 32 cells of the chunk at `bytes` (its first byte), in column order.
+QUORVANE_TARGET_AVX2 inline __m256i Gather(const std::uint8_t* bytes, const __m256i control[3]) {
+  const __m256i y0 = LoadBytes(bytes);
+  const __m256i y1 = LoadBytes(bytes + 32);
+  const __m256i y2 = LoadBytes(bytes + 64);
+  const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
+  const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
+  const __m256i c = _mm256_blend_epi32(y1, y2, 0xF0);         // bytes 32-47 | 80-95
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_shuffle_epi8(a, control[0]), _mm256_shuffle_epi8(b, control[1])),
+      _mm256_shuffle_epi8(c, control[2]));
+}
+
+// The 32 cells of `cells` placed at their bytes of the chunk's three vectors; other bytes are 0.
+QUORVANE_TARGET_AVX2 inline TSpread Spread(__m256i cells, const __m256i control[3]) {
+  // Vector 0 holds cells of the first half only, vector 2 of the second half only.
+  return {_mm256_shuffle_epi8(_mm256_permute2x128_si256(cells, cells, 0x00), control[0]),
+          _mm256_shuffle_epi8(cells, control[1]),
+          _mm256_shuffle_epi8(_mm256_permute2x128_si256(cells, cells, 0x11), control[2])};
+}
+
+// Writes the chunk at `to`: the bytes under `mask` from `cells`, the others from the chunk at
+// `from` (the same place in the source row, which may be the same row).
+QUORVANE_TARGET_AVX2 inline void Blend(std::uint8_t* to, const std::uint8_t* from,
+                                       const TSpread& cells, const TMasks& mask) {
+  StoreBytes(to, _mm256_blendv_epi8(LoadBytes(from), cells.v0, mask.v0));
+  StoreBytes(to + 32, _mm256_blendv_epi8(LoadBytes(from + 32), cells.v1, mask.v1));
+  StoreBytes(to + 64, _mm256_blendv_epi8(LoadBytes(from + 64), cells.v2, mask.v2));
+}
+
+}  // namespace field::chunk
+
+#endif

@@ -1,0 +1,26 @@
+// Which optional instruction sets the running CPU offers. Everything is built for the x86-64
+// baseline; the per-frame kernels carry AVX2 variants that run only where this says they can.
+#pragma once
+
+// AVX2 kernels are compiled for x86-64 with GCC or Clang, but not for Windows: GCC there keeps the
+// stack 16-byte aligned and cannot spill 32-byte registers safely, so the plain kernels run.
+#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+#define QUORVANE_AVX2_KERNELS 1
+#define QUORVANE_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define QUORVANE_AVX2_KERNELS 0
+#define QUORVANE_TARGET_AVX2
+#endif
+
+namespace platform {
+
+// True when the AVX2 kernels are built and the CPU and the system both support AVX2.
+inline bool HasAvx2() {
+#if QUORVANE_AVX2_KERNELS
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+}  // namespace platform
