@@ -133,9 +133,10 @@ class Win32DisplayTest : public testing::Test {
   void SetUp() override {
     depthBefore_ = CurrentDepth();
     display_ = std::make_unique<Win32Display>(backend_, SaverRequest());
-    // What showing the window brought (activation, the pointer's place) is not under test.
+    // What showing the window brought (activation, the pointer's place) is not under test:
+    // let it all arrive and drop it.
     TEvent ignored;
-    while (backend_.WaitEvent(ignored, 0)) {
+    while (backend_.WaitEvent(ignored, 200)) {
     }
   }
 
