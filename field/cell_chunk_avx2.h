@@ -22,6 +22,7 @@ namespace field::chunk {
 constexpr int kCells = 32;
 // A row of 400 cells is 12 chunks end to end and a 13th, from column 368, that overlaps the 12th
 // by half. Kernels that write a chunk write the same values again in the overlap.
+constexpr int kWholeChunks = 400 / kCells;
 constexpr int kLastStart = 400 - kCells;
 
 using TBytes = std::array<std::uint8_t, 32>;
@@ -53,12 +54,13 @@ constexpr TBytes SpreadControl(int vector, int channel) {
   return control;
 }
 
-// 0xFF on the bytes of chunk vector `vector` that hold cells first .. last of the chunk.
-constexpr TBytes CellMask(int vector, int channel, int first, int last) {
+// 0xFF on the bytes of chunk vector `vector` to keep when cells first .. last of the chunk are
+// written: all but those cells' own bytes.
+constexpr TBytes KeepMask(int vector, int channel, int first, int last) {
   TBytes mask{};
   for (int i = 0; i < 32; ++i) {
     const int cell = CellAt(32 * vector + i, channel);
-    mask[i] = cell >= first && cell <= last ? 0xFF : 0x00;
+    mask[i] = cell >= first && cell <= last ? 0x00 : 0xFF;
   }
   return mask;
 }
@@ -76,8 +78,8 @@ constexpr TChannelControls MakeControls(int channel) {
 inline constexpr TChannelControls kControls[3] = {MakeControls(0), MakeControls(1),
                                                   MakeControls(2)};
 
-// The masks of cells first .. last (columns of the row) for each chunk of a row that they touch
-// only in part, and for the chunks they cover whole.
+// The keep masks for writing cells first .. last (columns of the row): for the chunks at either
+// end, which hold other cells too, and for the chunks in between.
 struct TRegionMasks {
   TBytes first[3];   // the chunk from column 0
   TBytes middle[3];  // chunks wholly inside
@@ -87,9 +89,9 @@ struct TRegionMasks {
 constexpr TRegionMasks MakeRegionMasks(int channel, int first, int last) {
   TRegionMasks m{};
   for (int v = 0; v < 3; ++v) {
-    m.first[v] = CellMask(v, channel, first, kCells - 1);
-    m.middle[v] = CellMask(v, channel, 0, kCells - 1);
-    m.last[v] = CellMask(v, channel, 0, last - kLastStart);
+    m.first[v] = KeepMask(v, channel, first, kCells - 1);
+    m.middle[v] = KeepMask(v, channel, 0, kCells - 1);
+    m.last[v] = KeepMask(v, channel, 0, last - kLastStart);
   }
   return m;
 }
@@ -132,6 +134,16 @@ QUORVANE_TARGET_AVX2 inline __m256i Gather(const std::uint8_t* bytes, const __m2
       _mm256_shuffle_epi8(c, control[2]));
 }
 
+// 32 cells in column order: `value` where `bits` has bit x set, 0 elsewhere.
+QUORVANE_TARGET_AVX2 inline __m256i Expand(std::uint32_t bits, std::uint8_t value) {
+  const __m256i byteOfBit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bitInByte = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), byteOfBit);
+  const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitInByte), bitInByte);
+  return _mm256_and_si256(set, _mm256_set1_epi8(static_cast<char>(value)));
+}
+
 // The 32 cells of `cells` placed at their bytes of the chunk's three vectors; other bytes are 0.
 QUORVANE_TARGET_AVX2 inline TSpread Spread(__m256i cells, const __m256i control[3]) {
   // Vector 0 holds cells of the first half only, vector 2 of the second half only.
@@ -140,13 +152,13 @@ QUORVANE_TARGET_AVX2 inline TSpread Spread(__m256i cells, const __m256i control[
           _mm256_shuffle_epi8(_mm256_permute2x128_si256(cells, cells, 0x11), control[2])};
 }
 
-// Writes the chunk at `to`: the bytes under `mask` from `cells`, the others from the chunk at
-// `from` (the same place in the source row, which may be the same row).
+// Writes the chunk at `to`: the bytes under `keep` from the chunk at `from` (the same place in the
+// source row, which may be the same row), the others from `cells`.
 QUORVANE_TARGET_AVX2 inline void Blend(std::uint8_t* to, const std::uint8_t* from,
-                                       const TSpread& cells, const TMasks& mask) {
-  StoreBytes(to, _mm256_blendv_epi8(LoadBytes(from), cells.v0, mask.v0));
-  StoreBytes(to + 32, _mm256_blendv_epi8(LoadBytes(from + 32), cells.v1, mask.v1));
-  StoreBytes(to + 64, _mm256_blendv_epi8(LoadBytes(from + 64), cells.v2, mask.v2));
+                                       const TSpread& cells, const TMasks& keep) {
+  StoreBytes(to, _mm256_blendv_epi8(cells.v0, LoadBytes(from), keep.v0));
+  StoreBytes(to + 32, _mm256_blendv_epi8(cells.v1, LoadBytes(from + 32), keep.v1));
+  StoreBytes(to + 64, _mm256_blendv_epi8(cells.v2, LoadBytes(from + 64), keep.v2));
 }
 
 }  // namespace field::chunk

@@ -9,10 +9,13 @@ namespace field {
 
 class TRandomSource {
  public:
+  static constexpr std::uint32_t kMultiplier = 134775813u;
+  static constexpr std::uint32_t kIncrement = 1u;
+
   std::uint32_t Seed = 0;
 
-  std::uint32_t Random(std::uint32_t n) {
-    Seed = Seed * 134775813u + 1u;
+  constexpr std::uint32_t Random(std::uint32_t n) {
+    Seed = Seed * kMultiplier + kIncrement;
     return static_cast<std::uint32_t>((std::uint64_t{Seed} * n) >> 32);
   }
 };

@@ -27,7 +27,7 @@
 #include <cstring>
 
 #include "field/cell_chunk_avx2.h"
-#include "field/step_kernels.h"
+#include "field/kernels.h"
 
 #if !QUORVANE_AVX2_KERNELS
 
@@ -59,13 +59,13 @@ constexpr std::uint64_t BitOf(int x) {
   return std::uint64_t{1} << (x % 64);
 }
 
-// The cells that may be the left column of a test window.
-constexpr TBitRow MakeCorners() {
+// The interior's columns: the cells the rule updates, and the window corners the tests visit.
+constexpr TBitRow MakeInterior() {
   TBitRow m{};
   for (int x = kLeft; x <= kRight; ++x) m.words[x / 64] |= BitOf(x);
   return m;
 }
-constexpr TBitRow kCorners = MakeCorners();
+constexpr TBitRow kInterior = MakeInterior();
 
 // --- Rows as two vectors of four words --------------------------------------------------------
 
@@ -129,10 +129,24 @@ QUORVANE_TARGET_AVX2 inline TRowSum Sum(const TRow& r) {
            HalfSum(r.at.high, r.before.high, r.after.high)}};
 }
 
-// Live pairs at x + 1, x + 2: every window a test can match has one in two adjacent rows.
-QUORVANE_TARGET_AVX2 inline TVectors Pairs(const TRow& r) {
-  return {_mm256_and_si256(Right<1>(r.at.low, r.after.low), Right<2>(r.at.low, r.after.low)),
-          _mm256_and_si256(Right<1>(r.at.high, r.after.high), Right<2>(r.at.high, r.after.high))};
+// For each cell x as the left column of a test window: whether columns x .. x + 3 hold any live
+// cell, and whether they read 0 L L 0.
+struct TWindows {
+  TVectors filled, block;
+};
+
+QUORVANE_TARGET_AVX2 inline void HalfWindows(__m256i at, __m256i after, __m256i& filled,
+                                             __m256i& block) {
+  const __m256i n1 = Right<1>(at, after), n2 = Right<2>(at, after), n3 = Right<3>(at, after);
+  filled = _mm256_or_si256(_mm256_or_si256(at, n1), _mm256_or_si256(n2, n3));
+  block = _mm256_andnot_si256(_mm256_or_si256(at, n3), _mm256_and_si256(n1, n2));
+}
+
+QUORVANE_TARGET_AVX2 inline TWindows Windows(const TRow& r) {
+  TWindows w;
+  HalfWindows(r.at.low, r.after.low, w.filled.low, w.block.low);
+  HalfWindows(r.at.high, r.after.high, w.filled.high, w.block.high);
+  return w;
 }
 
 // The next generation from the sums of the row and of the rows above and below.
@@ -162,32 +176,36 @@ QUORVANE_TARGET_AVX2 inline TVectors Rule(const TRowSum& up, const TRowSum& at, 
           HalfRule(up.half[1], at.half[1], down.half[1], alive.high)};
 }
 
-// --- Block removal ------------------------------------------------------------------------------
-
-// Cell x + k of each cell x of word w, as bit x (k = 1 .. 3).
-inline std::uint64_t Next(const TBitRow& a, int w, int k) {
-  const std::uint64_t after = w + 1 < kWords ? a.words[w + 1] : 0;
-  return a.words[w] >> k | after << (64 - k);
-}
-
 // --- The kernel's state -------------------------------------------------------------------------
 
 struct TBits {
   TBitRow rows[kRows];
-  TRowSum sums[3];   // of rows y - 1, y, y + 1, by row number mod 3
-  TBitRow pairs[3];  // of rows y, y + 1, y + 2, likewise
+  TRowSum sums[3];      // of rows y - 1, y, y + 1, by row number mod 3
+  TWindows windows[4];  // of rows y .. y + 3, likewise
 
   TBitRow& Row(int y) { return rows[y - kFirstRow]; }
   TRowSum& SumOf(int y) { return sums[y % 3]; }
-  TBitRow& PairsOf(int y) { return pairs[y % 3]; }
+  TWindows& WindowsOf(int y) { return windows[y % 4]; }
 };
 
 QUORVANE_TARGET_AVX2 inline void UpdateSum(TBits& bits, int y) {
   bits.SumOf(y) = Sum(Neighbours(Load(bits.Row(y))));
 }
 
-QUORVANE_TARGET_AVX2 inline void UpdatePairs(TBits& bits, int y) {
-  Store(bits.PairsOf(y), Pairs(Neighbours(Load(bits.Row(y)))));
+QUORVANE_TARGET_AVX2 inline void UpdateWindows(TBits& bits, int y) {
+  bits.WindowsOf(y) = Windows(Neighbours(Load(bits.Row(y))));
+}
+
+// --- Block removal ------------------------------------------------------------------------------
+
+// Test A (rows y .. y + 3) and test B (rows y .. y + 2) at every window corner of row y.
+QUORVANE_TARGET_AVX2 inline __m256i HalfMatches(__m256i corners, __m256i filled0, __m256i block0,
+                                                __m256i block1, __m256i filled2, __m256i block2,
+                                                __m256i filled3, __m256i& testB) {
+  testB = _mm256_and_si256(_mm256_andnot_si256(filled2, _mm256_and_si256(block0, block1)), corners);
+  return _mm256_and_si256(
+      _mm256_andnot_si256(_mm256_or_si256(filled0, filled3), _mm256_and_si256(block1, block2)),
+      corners);
 }
 
 void ClearCell(TCellField& field, TBits& bits, int x, int y) {
@@ -195,6 +213,7 @@ void ClearCell(TCellField& field, TBits& bits, int x, int y) {
   field.LifeRows[y][x * kBytesPerPixel + field.CellChannel] = kDead;
 }
 
+// Clears the block whose top-left cell is (x + 1, y).
 void ClearBlock(TCellField& field, TBits& bits, int x, int y) {
   for (int dy = 0; dy < 2; ++dy) {
     ClearCell(field, bits, x + 1, y + dy);
@@ -202,46 +221,27 @@ void ClearBlock(TCellField& field, TBits& bits, int x, int y) {
   }
 }
 
-// Whether any window corner of row y has the live pairs that a match needs.
-QUORVANE_TARGET_AVX2 inline bool MayHaveBlocks(TBits& bits, int y) {
-  const TVectors p0 = Load(bits.PairsOf(y)), p1 = Load(bits.PairsOf(y + 1)),
-                 p2 = Load(bits.PairsOf(y + 2)), corners = Load(kCorners);
-  const __m256i low =
-      _mm256_and_si256(_mm256_and_si256(p1.low, _mm256_or_si256(p0.low, p2.low)), corners.low);
-  const __m256i high =
-      _mm256_and_si256(_mm256_and_si256(p1.high, _mm256_or_si256(p0.high, p2.high)), corners.high);
-  const __m256i any = _mm256_or_si256(low, high);
-  return _mm256_testz_si256(any, any) == 0;
-}
-
-// Block tests A and B at every window corner of row y. Returns whether a block was removed.
-bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
-  std::uint64_t testA[kWords] = {};
-  std::uint64_t testB[kWords] = {};
-  bool any = false;
+// Runs the block tests of row y and removes the blocks found. Returns whether there were any.
+QUORVANE_TARGET_AVX2 bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
+  const TWindows &w0 = bits.WindowsOf(y), &w1 = bits.WindowsOf(y + 1), &w2 = bits.WindowsOf(y + 2),
+                 &w3 = bits.WindowsOf(y + 3);
+  const TVectors corners = Load(kInterior);
+  TVectors testA, testB;
+  testA.low = HalfMatches(corners.low, w0.filled.low, w0.block.low, w1.block.low, w2.filled.low,
+                          w2.block.low, w3.filled.low, testB.low);
+  testA.high = HalfMatches(corners.high, w0.filled.high, w0.block.high, w1.block.high,
+                           w2.filled.high, w2.block.high, w3.filled.high, testB.high);
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(testA.low, testA.high),
+                                      _mm256_or_si256(testB.low, testB.high));
+  if (_mm256_testz_si256(any, any)) return false;
+  TBitRow a, b;
+  Store(a, testA);
+  Store(b, testB);
   for (int w = 0; w < kWords; ++w) {
-    const std::uint64_t pairs1 = bits.PairsOf(y + 1).words[w];
-    const std::uint64_t candidates =
-        pairs1 & (bits.PairsOf(y).words[w] | bits.PairsOf(y + 2).words[w]) & kCorners.words[w];
-    if (candidates == 0) continue;
-    // "0 0 0 0" and "0 L L 0" over columns x .. x + 3 of rows y .. y + 3, as bit x.
-    std::uint64_t empty[4], block[4];
-    for (int r = 0; r < 4; ++r) {
-      const TBitRow& a = bits.Row(y + r);
-      const std::uint64_t n1 = Next(a, w, 1), n2 = Next(a, w, 2), n3 = Next(a, w, 3);
-      empty[r] = ~(a.words[w] | n1 | n2 | n3);
-      block[r] = ~a.words[w] & n1 & n2 & ~n3;
-    }
-    testA[w] = empty[0] & block[1] & block[2] & empty[3] & candidates;
-    testB[w] = block[0] & block[1] & empty[2] & candidates;
-    any |= (testA[w] | testB[w]) != 0;
-  }
-  if (!any) return false;
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t m = testA[w]; m != 0; m &= m - 1) {
+    for (std::uint64_t m = a.words[w]; m != 0; m &= m - 1) {
       ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y + 1);
     }
-    for (std::uint64_t m = testB[w]; m != 0; m &= m - 1) {
+    for (std::uint64_t m = b.words[w]; m != 0; m &= m - 1) {
       ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y);
     }
   }
@@ -254,7 +254,8 @@ constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRig
                                            chunk::MakeRegionMasks(1, kLeft, kRight),
                                            chunk::MakeRegionMasks(2, kLeft, kRight)};
 
-std::uint32_t ChunkBits(const TBitRow& row, int x) {
+// Cells x .. x + 31 of a row (x a multiple of 8).
+std::uint32_t Bits32(const TBitRow& row, int x) {
   std::uint32_t bits;
   std::memcpy(&bits, reinterpret_cast<const std::uint8_t*>(row.words) + x / 8, sizeof bits);
   return bits;
@@ -277,16 +278,16 @@ QUORVANE_TARGET_AVX2 TConstants LoadConstants(int channel) {
   return k;
 }
 
-// Gathers the chunk of `row` from column x into bits at `to`, and notes in `stray` any cell that
-// is neither 0 nor 200.
-QUORVANE_TARGET_AVX2 inline void ReadChunk(const std::uint8_t* row, int x, const TConstants& k,
+// Gathers the chunk at `bytes` into 32 bits at `to`, and notes in `stray` any cell that is
+// neither 0 nor 200.
+QUORVANE_TARGET_AVX2 inline void ReadChunk(const std::uint8_t* bytes, const TConstants& k,
                                            std::uint8_t* to, __m256i& stray) {
-  const __m256i cells = chunk::Gather(row + 3 * x, k.gather);
+  const __m256i cells = chunk::Gather(bytes, k.gather);
   const __m256i alive = _mm256_set1_epi8(static_cast<char>(kAlive));
-  stray = _mm256_max_epu8(stray, _mm256_min_epu8(cells, _mm256_xor_si256(cells, alive)));
+  stray = _mm256_or_si256(stray, _mm256_min_epu8(cells, _mm256_xor_si256(cells, alive)));
   // 200 has its top bit set, 0 has not.
   const auto live = static_cast<std::uint32_t>(_mm256_movemask_epi8(cells));
-  std::memcpy(to + x / 8, &live, sizeof live);
+  std::memcpy(to, &live, sizeof live);
 }
 
 // Gathers LifeBitmap's rows into bits. False if a cell holds something other than 0 or 200.
@@ -295,75 +296,72 @@ QUORVANE_TARGET_AVX2 bool ReadRows(TCellField& field, const TConstants& k, TBits
   for (int y = kFirstRow; y <= kLastRow; ++y) {
     const std::uint8_t* from = field.LifeRows[y];
     auto* to = reinterpret_cast<std::uint8_t*>(bits.Row(y).words);
-    for (int x = 0; x < chunk::kLastStart; x += chunk::kCells) ReadChunk(from, x, k, to, stray);
-    ReadChunk(from, chunk::kLastStart, k, to, stray);
+    for (int i = 0; i < chunk::kWholeChunks; ++i) ReadChunk(from + 96 * i, k, to + 4 * i, stray);
+    ReadChunk(from + 3 * chunk::kLastStart, k, to + chunk::kLastStart / 8, stray);
     std::memset(to + 50, 0, sizeof(TBitRow) - 50);  // cells 400 to 511
   }
   return _mm256_testz_si256(stray, stray) != 0;
 }
 
-// 32 cells of 0 or 200 from 32 bits.
-QUORVANE_TARGET_AVX2 inline __m256i Expand(std::uint32_t bits) {
-  const __m256i byteOfBit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
-                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
-  const __m256i bitInByte = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), byteOfBit);
-  const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitInByte), bitInByte);
-  return _mm256_and_si256(set, _mm256_set1_epi8(static_cast<char>(kAlive)));
-}
-
-// Writes the chunk from column x of a row's next generation into ScreenBitmap's row, and into
-// LifeBitmap's row where `changed` (with the copy back) has a cell of `region`.
-QUORVANE_TARGET_AVX2 inline void WriteChunk(std::uint8_t* screen, std::uint8_t* life, int x,
-                                            const TBitRow& next, std::uint32_t changed,
-                                            const TConstants& k, const chunk::TMasks& mask) {
-  const std::uint32_t bits = ChunkBits(next, x);
+// Writes a chunk of a row's next generation into ScreenBitmap's row, and into LifeBitmap's row if
+// `changed` has a cell.
+QUORVANE_TARGET_AVX2 inline void WriteChunk(std::uint8_t* screen, std::uint8_t* life,
+                                            std::uint32_t next, std::uint32_t changed,
+                                            const TConstants& k, const chunk::TMasks& keep) {
   const chunk::TSpread cells =
-      bits == 0 ? chunk::TSpread::Zero() : chunk::Spread(Expand(bits), k.spread);
-  chunk::Blend(screen + 3 * x, screen + 3 * x, cells, mask);
-  if (changed != 0) chunk::Blend(life + 3 * x, life + 3 * x, cells, mask);
+      next == 0 ? chunk::TSpread::Zero() : chunk::Spread(chunk::Expand(next, kAlive), k.spread);
+  chunk::Blend(screen, screen, cells, keep);
+  if (changed != 0) chunk::Blend(life, life, cells, keep);
 }
 
-// Writes row y's next generation into the interior of ScreenBitmap, and with the copy back into
-// LifeBitmap's where it differs from what LifeBitmap holds now (the present row, after removals).
-QUORVANE_TARGET_AVX2 void WriteRow(TCellField& field, const TConstants& k, const TBitRow& present,
-                                   const TBitRow& next, int y, bool copyBack) {
+// Writes row y's next generation into the interior of ScreenBitmap, and into LifeBitmap's where
+// `changed` says so.
+QUORVANE_TARGET_AVX2 void WriteRow(TCellField& field, const TConstants& k, const TBitRow& next,
+                                   const TBitRow& changed, int y) {
+  // Local copies: the compiler cannot tell that the rows written do not overlap `k`.
+  const TConstants c = k;
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
-  auto changed = [&](int x, std::uint32_t region) {
-    return copyBack ? (ChunkBits(next, x) ^ ChunkBits(present, x)) & region : 0;
-  };
-  const std::uint32_t firstRegion = ~std::uint32_t{0} << kLeft;
-  const std::uint32_t lastRegion = ~std::uint32_t{0} >> (31 - (kRight - chunk::kLastStart));
-  WriteChunk(screen, life, 0, next, changed(0, firstRegion), k, k.first);
-  for (int x = chunk::kCells; x < chunk::kLastStart; x += chunk::kCells) {
-    WriteChunk(screen, life, x, next, changed(x, ~std::uint32_t{0}), k, k.middle);
+  WriteChunk(screen, life, Bits32(next, 0), Bits32(changed, 0), c, c.first);
+  for (int i = 1; i < chunk::kWholeChunks; ++i) {
+    WriteChunk(screen + 96 * i, life + 96 * i, Bits32(next, 32 * i), Bits32(changed, 32 * i), c,
+               c.middle);
   }
-  WriteChunk(screen, life, chunk::kLastStart, next, changed(chunk::kLastStart, lastRegion), k,
-             k.last);
+  const int x = chunk::kLastStart;
+  WriteChunk(screen + 3 * x, life + 3 * x, Bits32(next, x), Bits32(changed, x), c, c.last);
+}
+
+// The interior's cells whose next generation differs from the present one.
+QUORVANE_TARGET_AVX2 inline TVectors Changed(TVectors present, TVectors next) {
+  const TVectors interior = Load(kInterior);
+  return {_mm256_and_si256(_mm256_xor_si256(present.low, next.low), interior.low),
+          _mm256_and_si256(_mm256_xor_si256(present.high, next.high), interior.high)};
 }
 
 QUORVANE_TARGET_AVX2 bool Step(TCellField& field, bool copyBack) {
   const TConstants k = LoadConstants(field.CellChannel);
+  const __m256i zero = _mm256_setzero_si256();
   TBits bits;
   if (!ReadRows(field, k, bits)) return false;
 
   UpdateSum(bits, kTop - 1);
   UpdateSum(bits, kTop);
-  UpdatePairs(bits, kTop);
-  UpdatePairs(bits, kTop + 1);
+  for (int y = kTop; y < kTop + 3; ++y) UpdateWindows(bits, y);
   for (int y = kTop; y <= kBottom; ++y) {
-    UpdatePairs(bits, y + 2);
-    if (MayHaveBlocks(bits, y) && RemoveBlocks(field, bits, y)) {
+    UpdateWindows(bits, y + 3);
+    if (RemoveBlocks(field, bits, y)) {
       // Rows y to y + 2 may have lost cells.
       UpdateSum(bits, y);
-      UpdatePairs(bits, y + 1);
-      UpdatePairs(bits, y + 2);
+      UpdateWindows(bits, y + 1);
+      UpdateWindows(bits, y + 2);
     }
     UpdateSum(bits, y + 1);
-    TBitRow next;
-    Store(next, Rule(bits.SumOf(y - 1), bits.SumOf(y), bits.SumOf(y + 1), Load(bits.Row(y))));
-    WriteRow(field, k, bits.Row(y), next, y, copyBack);
+    const TVectors present = Load(bits.Row(y));
+    const TVectors next = Rule(bits.SumOf(y - 1), bits.SumOf(y), bits.SumOf(y + 1), present);
+    TBitRow nextRow, changedRow;
+    Store(nextRow, next);
+    Store(changedRow, copyBack ? Changed(present, next) : TVectors{zero, zero});
+    WriteRow(field, k, nextRow, changedRow, y);
   }
   return true;
 }

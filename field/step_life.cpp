@@ -10,8 +10,8 @@
 // the total of column x + 1 is taken after the tests at x.
 #include "field/step_life.h"
 
+#include "field/kernels.h"
 #include "field/seed_disc.h"
-#include "field/step_kernels.h"
 
 namespace field {
 namespace {

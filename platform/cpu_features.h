@@ -6,7 +6,7 @@
 // stack 16-byte aligned and cannot spill 32-byte registers safely, so the plain kernels run.
 #if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
 #define QUORVANE_AVX2_KERNELS 1
-#define QUORVANE_TARGET_AVX2 __attribute__((target("avx2")))
+#define QUORVANE_TARGET_AVX2 __attribute__((target("avx2,bmi2")))
 #else
 #define QUORVANE_AVX2_KERNELS 0
 #define QUORVANE_TARGET_AVX2
@@ -14,10 +14,11 @@
 
 namespace platform {
 
-// True when the AVX2 kernels are built and the CPU and the system both support AVX2.
+// True when the AVX2 kernels are built and the CPU and the system support them: AVX2 and BMI2,
+// which every processor with AVX2 also has.
 inline bool HasAvx2() {
 #if QUORVANE_AVX2_KERNELS
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 #else
   return false;
 #endif

@@ -10,6 +10,7 @@
 // the one before it; it rewrites the same values.
 #include "platform/stretch_doubled.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -109,11 +110,10 @@ QUORVANE_TARGET_AVX2 void StretchChunk(const std::uint8_t* in, std::uint16_t* up
 
 QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width,
                                                 std::uint16_t* upper, std::uint16_t* lower) {
-  int x = 0;
-  for (; x + kChunk <= width; x += kChunk) StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x);
-  if (x < width) {
-    x = width - kChunk;
+  const int last = width - kChunk;
+  for (int x = 0;; x = std::min(x + kChunk, last)) {
     StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x);
+    if (x == last) break;
   }
 }
 
