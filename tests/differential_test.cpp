@@ -1,21 +1,136 @@
-// The product's field step and glow against the literal reference, byte for byte.
+// The product's field step, glow, disc and frame composition against the literal reference, byte
+// for byte, through the kernels the saver runs on this machine and through the plain kernels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "field/kernels.h"
 #include "field/seed_disc.h"
 #include "field/step_life.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
+#include "render/glow_kernels.h"
+#include "render/present_frame.h"
 #include "testkit.h"
 
 namespace {
+
+// xorshift32, independent of the saver's random source.
+struct Noise {
+  std::uint32_t state;
+  explicit Noise(std::uint32_t seed) : state(seed | 1u) {}
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+  bool Percent(int p) { return Below(100) < p; }
+};
+
+void Block(field::TCellField& f, int x, int y) {
+  testkit::Draw(f, x, y, {"##", "##"});
+}
+
+// Blocks on a jittered grid, 2 to 5 columns and rows apart: side by side, corner to corner, or
+// with gaps of one, two or three cells, over a little noise.
+void FillTouchingBlocks(field::TCellField& f, std::uint32_t seed) {
+  Noise noise(seed);
+  testkit::FillRandom(f, seed, 2);
+  for (int y = 5 + noise.Below(3); y < 294; y += 2 + noise.Below(4)) {
+    for (int x = 5 + noise.Below(3); x < 393; x += 2 + noise.Below(4)) {
+      if (noise.Percent(70)) Block(f, x, y + noise.Below(2));
+    }
+  }
+}
+
+// Rows and stacks of two to four blocks with gaps of 0, 1 or 2, many with a lone cell near the
+// first block: above it, two rows above, beside it or below it. Such neighbours decide whether a
+// block goes by test A, by test B a row later, or not at all, and so what the rows around it see.
+void FillBlockStacks(field::TCellField& f, std::uint32_t seed) {
+  Noise noise(seed);
+  testkit::FillRandom(f, seed, 1);
+  constexpr int kNear[][2] = {{0, -1}, {1, -1}, {0, -2}, {-1, -1}, {2, -1}, {-1, 0},
+                              {2, 0},  {3, 1},  {0, 2},  {1, 3},   {-2, 2}, {3, -2}};
+  for (int i = 0; i < 160; ++i) {
+    const int x = 8 + noise.Below(370), y = 8 + noise.Below(270);
+    const bool vertical = noise.Percent(50);
+    const int gap = noise.Below(3), count = 2 + noise.Below(3);
+    for (int b = 0; b < count; ++b) {
+      const int along = b * (2 + gap);
+      Block(f, vertical ? x : x + along, vertical ? y + along : y);
+    }
+    if (noise.Percent(60)) {
+      const auto& d = kNear[noise.Below(static_cast<int>(std::size(kNear)))];
+      f.LifeCell(x + d[0], y + d[1]) = field::kAlive;
+    }
+  }
+}
+
+// Blocks whose left column or top row lies on either side of the scan's edges: columns 3 to 6 and
+// 391 to 396, rows 3 to 6 and 292 to 297. With x at 5 or 394 the windows that could match one are
+// just inside or just outside the scan.
+void FillScanEdges(field::TCellField& f, std::uint32_t seed) {
+  Noise noise(seed);
+  testkit::FillRandom(f, seed, 3);
+  constexpr int kColumns[] = {3, 4, 5, 6, 391, 392, 393, 394, 395, 396};
+  constexpr int kRows[] = {3, 4, 5, 6, 292, 293, 294, 295, 296, 297};
+  for (int i = 0; i < 60; ++i) {
+    Block(f, kColumns[noise.Below(10)], 5 + noise.Below(290));
+    Block(f, 5 + noise.Below(390), kRows[noise.Below(10)]);
+  }
+  for (int c : {3, 4, 5, 6}) {
+    Block(f, c, kRows[noise.Below(10)]);
+    Block(f, 393 + c - 3, kRows[noise.Below(10)]);
+  }
+}
+
+// Cells of 0 and 200 with other values among them, anywhere in the rows the step reads.
+void FillStrayValues(field::TCellField& f, std::uint32_t seed) {
+  Noise noise(seed);
+  testkit::FillRandom(f, seed, 30);
+  constexpr std::uint8_t kStray[] = {1, 8, 100, 199, 201, 255};
+  const int strays = seed % 2 == 0 ? 1 : 40;
+  for (int i = 0; i < strays; ++i) {
+    f.LifeCell(noise.Below(400), 4 + noise.Below(295)) = kStray[noise.Below(6)];
+  }
+}
+
+// Live cells of 0 and 200, and any bytes in the pixels' other two channels.
+void FillNoisyOtherChannels(field::TCellField& f, std::uint32_t seed) {
+  Noise noise(seed);
+  testkit::FillRandom(f, seed, 35);
+  for (int y = 0; y < 300; ++y) {
+    for (int b = 0; b < 1200; ++b) {
+      if (b % 3 != f.CellChannel) {
+        f.LifeRows[y][b] = static_cast<std::uint8_t>(noise.Next());
+        f.ScreenRows[y][b] = static_cast<std::uint8_t>(noise.Next());
+      }
+    }
+  }
+}
 
 struct FieldKind {
   const char* name;
   std::function<void(field::TCellField&, std::uint32_t)> fill;
   friend void PrintTo(const FieldKind& c, std::ostream* os) { *os << c.name; }
+};
+
+const FieldKind kFieldKinds[] = {
+    {"Dense", [](field::TCellField& f, std::uint32_t s) { testkit::FillRandom(f, s, 60); }},
+    {"Half", [](field::TCellField& f, std::uint32_t s) { testkit::FillRandom(f, s, 35); }},
+    {"Sparse", [](field::TCellField& f, std::uint32_t s) { testkit::FillRandom(f, s, 4); }},
+    {"BlockRich", [](field::TCellField& f, std::uint32_t s) { testkit::FillBlockRich(f, s); }},
+    {"TouchingBlocks", FillTouchingBlocks},
+    {"BlockStacks", FillBlockStacks},
+    {"ScanEdges", FillScanEdges},
+    {"StrayValues", FillStrayValues},
+    {"NoisyOtherChannels", FillNoisyOtherChannels},
 };
 
 class Differential : public testing::TestWithParam<FieldKind> {};
@@ -46,17 +161,88 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, Differential,
-    testing::Values(FieldKind{"Dense", [](field::TCellField& f,
-                                          std::uint32_t s) { testkit::FillRandom(f, s, 60); }},
-                    FieldKind{"Half", [](field::TCellField& f,
-                                         std::uint32_t s) { testkit::FillRandom(f, s, 35); }},
-                    FieldKind{"Sparse", [](field::TCellField& f,
-                                           std::uint32_t s) { testkit::FillRandom(f, s, 4); }},
-                    FieldKind{"BlockRich", [](field::TCellField& f,
-                                              std::uint32_t s) { testkit::FillBlockRich(f, s); }}),
-    testkit::CaseName());
+INSTANTIATE_TEST_SUITE_P(Fields, Differential, testing::ValuesIn(kFieldKinds), testkit::CaseName());
+
+// The rule pass and copy back on their own, and the glow, through each set of kernels: the one the
+// saver picks here (AVX2 where the CPU has it) and the plain one that other CPUs run.
+struct Kernels {
+  const char* name;
+  void (*rulePass)(field::TCellField&);
+  void (*glow)(field::TCellField&);
+};
+const Kernels kKernels[] = {{"Chosen", field::RulePass, render::ApplyGlow},
+                            {"Plain", field::RulePassPlain, render::ApplyGlowPlain}};
+
+class KernelDifferential : public testing::TestWithParam<std::tuple<FieldKind, Kernels>> {};
+
+TEST_P(KernelDifferential, RulePassCopyBackAndGlowMatchTheReference) {
+  const auto& [kind, kernels] = GetParam();
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    auto product = testkit::MakeField();
+    auto expected = testkit::MakeField();
+    kind.fill(*product, seed * 104729u);
+    testkit::CopyImages(*product, *expected);
+    auto plain = testkit::MakeField();
+    for (int generation = 0; generation < 4; ++generation) {
+      // The reference has no rule pass on its own; the plain kernel's is the literal scan.
+      testkit::CopyImages(*product, *plain);
+      kernels.rulePass(*product);
+      field::RulePassPlain(*plain);
+      ASSERT_TRUE(testkit::SameImages(*product, *plain))
+          << kind.name << " seed " << seed << " after the rule pass " << generation;
+      field::CopyBack(*product);
+      reference::RuleAndCopyBack(*expected);
+      ASSERT_TRUE(testkit::SameImages(*product, *expected))
+          << kind.name << " seed " << seed << " after generation " << generation;
+      kernels.glow(*product);
+      reference::ApplyGlow(*expected);
+      ASSERT_TRUE(testkit::SameImages(*product, *expected))
+          << kind.name << " seed " << seed << " after glow " << generation;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, KernelDifferential,
+                         testing::Combine(testing::ValuesIn(kFieldKinds),
+                                          testing::ValuesIn(kKernels)),
+                         [](const testing::TestParamInfo<std::tuple<FieldKind, Kernels>>& p) {
+                           return std::string(std::get<0>(p.param).name) + "_" +
+                                  std::get<1>(p.param).name;
+                         });
+
+// The first seed from `from` on whose next step lands a disc.
+std::uint32_t DiscSeed(std::uint32_t from) {
+  for (;; ++from) {
+    field::TRandomSource probe;
+    probe.Seed = from;
+    if (probe.Random(20) == 0) return from;
+  }
+}
+
+TEST(Differential, OtherCellChannelsMatchTheReference) {
+  for (int channel : {0, 2}) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      auto product = testkit::MakeField();
+      product->CellChannel = channel;
+      FillNoisyOtherChannels(*product, seed);
+      FillBlockStacks(*product, seed);
+      auto expected = testkit::MakeField();
+      expected->CellChannel = channel;
+      testkit::CopyImages(*product, *expected);
+      field::TRandomSource productRandom, referenceRandom;
+      productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
+      field::TWarmUp productWarmUp, referenceWarmUp;
+      for (int step = 0; step < 4; ++step) {
+        field::StepLife(*product, productRandom, productWarmUp);
+        reference::StepLife(*expected, referenceRandom, referenceWarmUp);
+        render::ApplyGlow(*product);
+        reference::ApplyGlow(*expected);
+        ASSERT_TRUE(testkit::SameImages(*product, *expected))
+            << "channel " << channel << " seed " << seed << " step " << step;
+      }
+    }
+  }
+}
 
 TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
   auto product = testkit::MakeField();
@@ -78,6 +264,73 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
     ASSERT_TRUE(testkit::SameImages(*product, *expected)) << "step " << step;
   }
   EXPECT_GT(discs, 10);  // the run really exercised disc seeding
+}
+
+// Discs over live, dead and stray cells, from the field's edges in every direction: the same cells
+// and the same number of draws as the reference.
+TEST(Differential, DiscsMatchTheReferenceAnywhereOverAnyCells) {
+  using Seeder = void (*)(field::TCellField&, field::TRandomSource&, std::int32_t, std::int32_t);
+  for (Seeder seed : {Seeder{field::SeedDisc}, Seeder{field::SeedDiscPlain}}) {
+    for (const auto& [dx, dy] : {std::pair{-120, -80}, std::pair{119, 59}, std::pair{-110, 54},
+                                 std::pair{109, -55}, std::pair{0, 0}, std::pair{-37, 11}}) {
+      auto product = testkit::MakeField();
+      FillStrayValues(*product, static_cast<std::uint32_t>(dx * 31 + dy));
+      auto expected = testkit::MakeField();
+      testkit::CopyImages(*product, *expected);
+      field::TRandomSource productRandom, referenceRandom;
+      productRandom.Seed = referenceRandom.Seed = static_cast<std::uint32_t>(dx * 1000 + dy);
+      seed(*product, productRandom, dx, dy);
+      reference::SeedDisc(*expected, referenceRandom, dx, dy);
+      EXPECT_TRUE(testkit::SameImages(*product, *expected)) << dx << ", " << dy;
+      EXPECT_EQ(productRandom.Seed, referenceRandom.Seed) << dx << ", " << dy;
+    }
+  }
+}
+
+// The glow of a LifeBitmap holding any bytes at all, in every channel.
+TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
+  for (auto glow : {render::ApplyGlow, render::ApplyGlowPlain}) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      auto product = testkit::MakeField();
+      Noise noise(seed);
+      for (int y = 0; y < 300; ++y) {
+        for (int b = 0; b < 1200; ++b) {
+          product->LifeRows[y][b] = static_cast<std::uint8_t>(noise.Next());
+        }
+      }
+      auto expected = testkit::MakeField();
+      testkit::CopyImages(*product, *expected);
+      glow(*product);
+      reference::ApplyGlow(*expected);
+      EXPECT_TRUE(testkit::SameImages(*product, *expected)) << "seed " << seed;
+    }
+  }
+}
+
+// The composed frame of a picture holding any colours, the credit line included.
+TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
+  testkit::OffscreenSaver saver;
+  saver.Show();
+  platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
+  const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().Memory();
+  Noise noise(77);
+  for (int y = 0; y < 300; ++y) {
+    for (int b = 0; b < 1200; ++b) picture.ScanLine(y)[b] = static_cast<std::uint8_t>(noise.Next());
+  }
+  auto snapshot = [&surface] {
+    std::vector<std::uint16_t> pixels;
+    for (int y = 0; y < surface.Height; ++y) {
+      pixels.insert(pixels.end(), surface.Row(y), surface.Row(y) + surface.Width);
+    }
+    return pixels;
+  };
+  reference::ComposeFrame(saver.form->MDXDraw, picture);
+  const std::vector<std::uint16_t> expected = snapshot();
+  for (int y = 0; y < surface.Height; ++y) {
+    std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
+  }
+  render::ComposeFrame(saver.form->MDXDraw, picture);
+  EXPECT_TRUE(snapshot() == expected);
 }
 
 }  // namespace
