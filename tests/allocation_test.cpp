@@ -1,0 +1,103 @@
+// A running saver allocates nothing on the heap: every call of the global operator new is counted
+// across a thousand ticks of a whole offscreen saver (step, glow, composition and flip). It
+// replaces operator new for the whole program, so it is a test program of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "testkit.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size) {
+  ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+// Over-aligned blocks keep the address malloc gave just before the aligned one.
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<std::size_t>(alignment);
+  void* raw = Allocate(size + align + sizeof(void*));
+  if (raw == nullptr) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+  void* aligned = reinterpret_cast<void*>((start + align - 1) & ~(align - 1));
+  static_cast<void**>(aligned)[-1] = raw;
+  return aligned;
+}
+
+void FreeAligned(void* p) {
+  if (p != nullptr) std::free(static_cast<void**>(p)[-1]);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  if (void* p = AllocateAligned(size, alignment)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return operator new(size, alignment);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  FreeAligned(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  FreeAligned(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  FreeAligned(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  FreeAligned(p);
+}
+
+namespace {
+
+TEST(Allocations, NoneInAThousandTicksOfARunningSaver) {
+  const long probe = allocations;
+  ::operator delete(::operator new(16));
+  ASSERT_EQ(allocations - probe, 1) << "operator new is not the counting one";
+
+  testkit::OffscreenSaver saver;
+  saver.Show();
+  // Start-up ends with the first frame: it renders the credit line once and keeps it, and the
+  // offscreen backend makes its copy of the screen.
+  saver.Tick();
+  const long before = allocations;
+  for (int i = 0; i < 1000; ++i) saver.Tick();
+  const long during = allocations - before;
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(saver.backend->Flips(), 1001);
+}
+
+}  // namespace
