@@ -1,33 +1,21 @@
 // quorvane-bench: the per-frame routines of the product and of the plain reference, timed on the
-// same field. The field is the one a real run shows after a while: the first disc, then 60
-// generations with discs from a fixed seed.
+// same field (bench_field.h). Every iteration starts from that field again; only the routine
+// itself is timed, with the steady clock, so that restoring the field and the benchmark's own
+// bookkeeping stay out of the figures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
-#include "app/fire.h"
-#include "field/seed_disc.h"
+#include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
 
 namespace {
-
-// A whole saver on the offscreen backend, warmed up to a typical field.
-struct Saver {
-  Saver() : application(std::make_unique<platform::OffscreenBackend>()) {
-    application.SetTitle(app::kSaverTitle);
-    form = &application.CreateForm<app::TMForm>();
-    application.ShowMainForm();
-    form->RandomSource.Seed = 0x5EED;
-    for (int i = 0; i < 60; ++i) form->MDXTimerTimer(&form->MDXTimer, 1);
-  }
-  platform::TApplication application;
-  app::TMForm* form = nullptr;
-};
 
 // Every iteration starts from the same field, so product and reference do the same work.
 struct Snapshot {
@@ -49,15 +37,16 @@ struct Snapshot {
 
 template <class Step>
 void RunOnField(benchmark::State& state, Step step) {
-  Saver saver;
+  bench::Saver saver;
   auto snapshot = std::make_unique<Snapshot>(saver.form->Field);
   for (auto _ : state) {
-    state.PauseTiming();
     snapshot->Restore(saver.form->Field);
     field::TRandomSource random = saver.form->RandomSource;
-    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     step(*saver.form, random);
     benchmark::ClobberMemory();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
 }
 
@@ -106,14 +95,14 @@ void ReferenceTick(benchmark::State& state) {
   });
 }
 
-BENCHMARK(ProductStepLife)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReferenceStepLife)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ProductApplyGlow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReferenceApplyGlow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ProductPresentFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReferencePresentFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ProductTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReferenceTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProductStepLife)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ReferenceStepLife)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ProductApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ReferenceApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ProductPresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ReferencePresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ProductTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ReferenceTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
