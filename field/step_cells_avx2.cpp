@@ -11,12 +11,12 @@
 // clears columns x + 1 and x + 2 of rows y to y + 2, and the rule at (x', y) reads columns up to
 // x' + 1 only; so the rule sees every removal of its own row that precedes it and none that
 // follows, and a row's rule can run once all of its removals are done. Within a row the tests do
-// not disturb one another: the cells a removal clears are cells that every window overlapping them
-// at x + 1 or x + 2 needs dead, or needs alive where its own window had them dead, so no later
-// window's outcome changes; and tests A and B cannot both match at one x. All tests of a row
-// therefore see the row's starting state. Removals only kill, so a window can match only where
-// rows y and y + 1, or y + 1 and y + 2, both hold a live pair at x + 1, x + 2: only then are the
-// windows tested, word by word.
+// not disturb one another: a window at x + 1 or x + 2 that overlaps a removed block needs dead
+// cells where the block was alive, and alive cells where the block's own window needed dead ones,
+// so it fails before the removal and after it; and tests A and B cannot both match at one x. All
+// tests of a row therefore see the row's starting state, and they run on whole rows of bits: for
+// each row, the windows that hold any live cell and those that read 0 L L 0, as bit x for the
+// window from column x.
 //
 // The rule counts the nine cells around each cell with bitwise adders, four words per AVX2 vector:
 // per row, each cell plus its two horizontal neighbours as a two-bit sum; then the three rows'
@@ -99,7 +99,7 @@ QUORVANE_TARGET_AVX2 inline TRow Neighbours(TVectors a) {
           {_mm256_alignr_epi8(middle, a.low, 8), _mm256_alignr_epi8(last, a.high, 8)}};
 }
 
-// Cell x + k (k > 0), or x - 1, of each cell x, as bit x.
+// Right<k>: cell x + k of each cell x, as bit x (k = 1 .. 3). Left: cell x - 1.
 template <int k>
 QUORVANE_TARGET_AVX2 inline __m256i Right(__m256i at, __m256i after) {
   return _mm256_or_si256(_mm256_srli_epi64(at, k), _mm256_slli_epi64(after, 64 - k));
@@ -198,7 +198,8 @@ QUORVANE_TARGET_AVX2 inline void UpdateWindows(TBits& bits, int y) {
 
 // --- Block removal ------------------------------------------------------------------------------
 
-// Test A (rows y .. y + 3) and test B (rows y .. y + 2) at every window corner of row y.
+// Test A (rows y .. y + 3) and, into `testB`, test B (rows y .. y + 2), for the windows from every
+// interior column of row y.
 QUORVANE_TARGET_AVX2 inline __m256i HalfMatches(__m256i corners, __m256i filled0, __m256i block0,
                                                 __m256i block1, __m256i filled2, __m256i block2,
                                                 __m256i filled3, __m256i& testB) {
@@ -234,14 +235,14 @@ QUORVANE_TARGET_AVX2 bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
   const __m256i any = _mm256_or_si256(_mm256_or_si256(testA.low, testA.high),
                                       _mm256_or_si256(testB.low, testB.high));
   if (_mm256_testz_si256(any, any)) return false;
-  TBitRow a, b;
-  Store(a, testA);
-  Store(b, testB);
+  TBitRow foundA, foundB;
+  Store(foundA, testA);
+  Store(foundB, testB);
   for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t m = a.words[w]; m != 0; m &= m - 1) {
+    for (std::uint64_t m = foundA.words[w]; m != 0; m &= m - 1) {
       ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y + 1);
     }
-    for (std::uint64_t m = b.words[w]; m != 0; m &= m - 1) {
+    for (std::uint64_t m = foundB.words[w]; m != 0; m &= m - 1) {
       ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y);
     }
   }
@@ -298,7 +299,7 @@ QUORVANE_TARGET_AVX2 bool ReadRows(TCellField& field, const TConstants& k, TBits
     auto* to = reinterpret_cast<std::uint8_t*>(bits.Row(y).words);
     for (int i = 0; i < chunk::kWholeChunks; ++i) ReadChunk(from + 96 * i, k, to + 4 * i, stray);
     ReadChunk(from + 3 * chunk::kLastStart, k, to + chunk::kLastStart / 8, stray);
-    std::memset(to + 50, 0, sizeof(TBitRow) - 50);  // cells 400 to 511
+    std::memset(to + 400 / 8, 0, sizeof(TBitRow) - 400 / 8);  // cells 400 to 511
   }
   return _mm256_testz_si256(stray, stray) != 0;
 }
@@ -318,17 +319,15 @@ QUORVANE_TARGET_AVX2 inline void WriteChunk(std::uint8_t* screen, std::uint8_t* 
 // `changed` says so.
 QUORVANE_TARGET_AVX2 void WriteRow(TCellField& field, const TConstants& k, const TBitRow& next,
                                    const TBitRow& changed, int y) {
-  // Local copies: the compiler cannot tell that the rows written do not overlap `k`.
-  const TConstants c = k;
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
-  WriteChunk(screen, life, Bits32(next, 0), Bits32(changed, 0), c, c.first);
+  WriteChunk(screen, life, Bits32(next, 0), Bits32(changed, 0), k, k.first);
   for (int i = 1; i < chunk::kWholeChunks; ++i) {
-    WriteChunk(screen + 96 * i, life + 96 * i, Bits32(next, 32 * i), Bits32(changed, 32 * i), c,
-               c.middle);
+    WriteChunk(screen + 96 * i, life + 96 * i, Bits32(next, 32 * i), Bits32(changed, 32 * i), k,
+               k.middle);
   }
   const int x = chunk::kLastStart;
-  WriteChunk(screen + 3 * x, life + 3 * x, Bits32(next, x), Bits32(changed, x), c, c.last);
+  WriteChunk(screen + 3 * x, life + 3 * x, Bits32(next, x), Bits32(changed, x), k, k.last);
 }
 
 // The interior's cells whose next generation differs from the present one.

@@ -169,6 +169,7 @@ struct Kernels {
   const char* name;
   void (*rulePass)(field::TCellField&);
   void (*glow)(field::TCellField&);
+  friend void PrintTo(const Kernels& k, std::ostream* os) { *os << k.name; }
 };
 const Kernels kKernels[] = {{"Chosen", field::RulePass, render::ApplyGlow},
                             {"Plain", field::RulePassPlain, render::ApplyGlowPlain}};
