@@ -123,17 +123,30 @@ QUORVANE_TARGET_AVX2 inline TMasks LoadMasks(const TBytes (&masks)[3]) {
   return {Load(masks[0]), Load(masks[1]), Load(masks[2])};
 }
 
-// The 32 cells of the chunk at `bytes` (its first byte), in column order.
-QUORVANE_TARGET_AVX2 inline __m256i Gather(const std::uint8_t* bytes, const __m256i control[3]) {
-  const __m256i y0 = LoadBytes(bytes);
-  const __m256i y1 = LoadBytes(bytes + 32);
-  const __m256i y2 = LoadBytes(bytes + 64);
-  const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
-  const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
-  const __m256i c = _mm256_blend_epi32(y1, y2, 0xF0);         // bytes 32-47 | 80-95
+// The chunk at `bytes` (its first byte) as it lies in memory.
+QUORVANE_TARGET_AVX2 inline TSpread LoadChunk(const std::uint8_t* bytes) {
+  return {LoadBytes(bytes), LoadBytes(bytes + 32), LoadBytes(bytes + 64)};
+}
+
+// Whether every byte of the chunk is 0: in the saver's dark areas, most chunks.
+QUORVANE_TARGET_AVX2 inline bool IsZero(const TSpread& chunk) {
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(chunk.v0, chunk.v1), chunk.v2);
+  return _mm256_testz_si256(any, any) != 0;
+}
+
+// The 32 cells of a chunk, in column order.
+QUORVANE_TARGET_AVX2 inline __m256i Gather(const TSpread& chunk, const __m256i control[3]) {
+  const __m256i a = _mm256_blend_epi32(chunk.v0, chunk.v1, 0xF0);         // bytes 0-15  | 48-63
+  const __m256i b = _mm256_permute2x128_si256(chunk.v0, chunk.v2, 0x21);  // bytes 16-31 | 64-79
+  const __m256i c = _mm256_blend_epi32(chunk.v1, chunk.v2, 0xF0);         // bytes 32-47 | 80-95
   return _mm256_or_si256(
       _mm256_or_si256(_mm256_shuffle_epi8(a, control[0]), _mm256_shuffle_epi8(b, control[1])),
       _mm256_shuffle_epi8(c, control[2]));
+}
+
+// The 32 cells of the chunk at `bytes`, in column order.
+QUORVANE_TARGET_AVX2 inline __m256i Gather(const std::uint8_t* bytes, const __m256i control[3]) {
+  return Gather(LoadChunk(bytes), control);
 }
 
 // 32 cells in column order: `value` where `bits` has bit x set, 0 elsewhere.

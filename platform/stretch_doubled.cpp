@@ -82,6 +82,16 @@ QUORVANE_TARGET_AVX2 void StretchChunk(const std::uint8_t* in, std::uint16_t* up
   const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
   const __m256i y2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 64));
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(y0, y1), y2);
+  if (_mm256_testz_si256(any, any)) {
+    // Black pixels, as most of the saver's picture is: black on the surface too.
+    const __m256i black = _mm256_setzero_si256();
+    for (std::uint16_t* row : {upper, lower}) {
+      for (int i = 0; i < 4; ++i)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 16 * i), black);
+    }
+    return;
+  }
   const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
   const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
   const __m256i c = _mm256_blend_epi32(y1, y2, 0xF0);         // bytes 32-47 | 80-95

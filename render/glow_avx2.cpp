@@ -58,13 +58,19 @@ struct TCompactRow {
   const std::uint8_t* At(int x) const { return bytes + kPad + x; }
 };
 
+QUORVANE_TARGET_AVX2 inline void GatherChunk(const std::uint8_t* bytes, const __m256i control[3],
+                                             std::uint8_t* into) {
+  const chunk::TSpread raw = chunk::LoadChunk(bytes);
+  chunk::StoreBytes(into,
+                    chunk::IsZero(raw) ? _mm256_setzero_si256() : chunk::Gather(raw, control));
+}
+
 QUORVANE_TARGET_AVX2 void GatherRow(const std::uint8_t* row, const __m256i control[3],
                                     TCompactRow& into) {
   for (int x = 0; x < chunk::kLastStart; x += chunk::kCells) {
-    chunk::StoreBytes(into.At(x), chunk::Gather(row + 3 * x, control));
+    GatherChunk(row + 3 * x, control, into.At(x));
   }
-  chunk::StoreBytes(into.At(chunk::kLastStart),
-                    chunk::Gather(row + 3 * chunk::kLastStart, control));
+  GatherChunk(row + 3 * chunk::kLastStart, control, into.At(chunk::kLastStart));
 }
 
 // The filtered values of 32 cells from the cells themselves and their diagonal neighbours.
@@ -100,13 +106,26 @@ struct TRowsAround {
 // bytes outside `mask` from LifeBitmap's row `from`.
 QUORVANE_TARGET_AVX2 inline void FilterChunk(const TRowsAround& rows, int x,
                                              const std::uint8_t* from, std::uint8_t* to,
-                                             const __m256i spread[3], const chunk::TMasks& mask) {
-  const __m256i cells =
-      Glow(chunk::LoadBytes(rows.life->At(x)), chunk::LoadBytes(rows.below->At(x - 1)),
-           chunk::LoadBytes(rows.below->At(x + 1)), chunk::LoadBytes(rows.above->At(x - 1)),
-           chunk::LoadBytes(rows.above->At(x + 1)));
+                                             const __m256i spread[3], const chunk::TMasks& keep) {
+  const __m256i cell = chunk::LoadBytes(rows.life->At(x));
+  const __m256i downLeft = chunk::LoadBytes(rows.below->At(x - 1));
+  const __m256i downRight = chunk::LoadBytes(rows.below->At(x + 1));
+  const __m256i upLeft = chunk::LoadBytes(rows.above->At(x - 1));
+  const __m256i upRight = chunk::LoadBytes(rows.above->At(x + 1));
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(cell, downLeft), downRight),
+                                      _mm256_or_si256(upLeft, upRight));
+  if (_mm256_testz_si256(any, any)) {
+    // No light and no live cell: the chunk stays dark, a plain copy.
+    chunk::StoreBytes(rows.light->At(x), _mm256_setzero_si256());
+    const chunk::TSpread copy = chunk::LoadChunk(from + 3 * x);
+    chunk::StoreBytes(to + 3 * x, copy.v0);
+    chunk::StoreBytes(to + 3 * x + 32, copy.v1);
+    chunk::StoreBytes(to + 3 * x + 64, copy.v2);
+    return;
+  }
+  const __m256i cells = Glow(cell, downLeft, downRight, upLeft, upRight);
   chunk::StoreBytes(rows.light->At(x), cells);
-  chunk::Blend(to + 3 * x, from + 3 * x, chunk::Spread(cells, spread), mask);
+  chunk::Blend(to + 3 * x, from + 3 * x, chunk::Spread(cells, spread), keep);
 }
 
 QUORVANE_TARGET_AVX2 void GlowRows(field::TCellField& field) {
