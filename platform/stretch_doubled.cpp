@@ -6,8 +6,9 @@
 // each pixel's blue and green bytes into one 16-bit word and its red byte into the high byte of
 // another; one multiply-add then forms blue >> 3 | (green >> 2) << 5 and a mask adds red's five
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
-// back in screen order. A row whose width is not a multiple of 32 ends with a chunk that overlaps
-// the one before it; it rewrites the same values.
+// back in screen order; a chunk of black pixels, as most of the saver's are, is written black
+// straight away. A row whose width is not a multiple of 32 ends with a chunk that overlaps the
+// one before it; it rewrites the same values.
 #include "platform/stretch_doubled.h"
 
 #include <algorithm>

@@ -7,8 +7,9 @@
 // and the light from above, which is row y - 1 as already filtered (row 4 as copied for row 5).
 // The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which is
 // min(250, 7 x sum / 25), is one multiply-high. ScreenBitmap's row y is then written as
-// LifeBitmap's row y with the filtered cells blended in: the copy and the filter in one pass. The
-// rows above and below the filter are plain copies.
+// LifeBitmap's row y with the filtered cells blended in: the copy and the filter in one pass; a
+// chunk with no live cell and no light around it, as most are, is copied as it is. The rows above
+// and below the filter are plain copies.
 #include <cstring>
 
 #include "field/cell_chunk_avx2.h"
