@@ -59,6 +59,7 @@ struct TCompactRow {
   const std::uint8_t* At(int x) const { return bytes + kPad + x; }
 };
 
+// The cells of the chunk at `bytes` into `into`; a chunk of zeros needs no shuffling.
 QUORVANE_TARGET_AVX2 inline void GatherChunk(const std::uint8_t* bytes, const __m256i control[3],
                                              std::uint8_t* into) {
   const chunk::TSpread raw = chunk::LoadChunk(bytes);
@@ -104,7 +105,7 @@ struct TRowsAround {
 };
 
 // Filters the chunk of row y from column x and writes it to ScreenBitmap's row `to`, taking the
-// bytes outside `mask` from LifeBitmap's row `from`.
+// bytes under `keep` from LifeBitmap's row `from`.
 QUORVANE_TARGET_AVX2 inline void FilterChunk(const TRowsAround& rows, int x,
                                              const std::uint8_t* from, std::uint8_t* to,
                                              const __m256i spread[3], const chunk::TMasks& keep) {
