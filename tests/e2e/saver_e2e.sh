@@ -21,6 +21,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL [$case_name]: $*"
+  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
   exit 1
 }
 
