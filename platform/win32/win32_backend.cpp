@@ -26,7 +26,8 @@ std::unique_ptr<TDisplayDevice> Win32Backend::OpenDisplay(const TDisplayRequest&
 void Win32Backend::PumpMessages() {
   MSG message;
   while (pending_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
+    if (message.message == WM_QUIT ||
+        (message.hwnd == nullptr && message.message == ConsoleControl::kEndRequest)) {
       Post({TEvent::Kind::Close});
       break;
     }

@@ -5,7 +5,9 @@
 // repetition, 4:3 kept, black bars; the mode is given back whenever the display closes; hidden
 // pointer: the real ShowCursor; text: GDI on a 5-6-5 DIB section (the default GUI face); clock:
 // timeGetTime with timeBeginPeriod(1) while the backend lives; events: MsgWaitForMultipleObjects
-// up to the due time, WM_CHAR, WM_MOUSEMOVE, WM_ACTIVATEAPP, WM_CLOSE; error box: MessageBox.
+// up to the due time, WM_CHAR, WM_MOUSEMOVE, WM_ACTIVATEAPP; a close for WM_CLOSE (the window
+// closed, Alt+F4, "End task"), the session ending (WM_ENDSESSION, which gives the screen back at
+// once) and console control events (Ctrl+C under Wine from a terminal); error box: MessageBox.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/win32/console_control.h"
 
 namespace platform::win32 {
 
@@ -44,6 +47,7 @@ class Win32Backend : public TBackend {
   std::string title_;
   std::deque<TEvent> pending_;
   bool timerPeriodSet_ = false;
+  ConsoleControl consoleControl_;
 };
 
 }  // namespace platform::win32

@@ -98,9 +98,12 @@ void Win32Display::CreateMainWindow(const TDisplayRequest& request) {
 }
 
 void Win32Display::Release() {
+  // No more events from a window that is going away.
+  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  // The mode first: taking the window down may wait on the window manager (under Wine without
+  // one, two seconds), and the screen should not wait with it.
+  settings_.Restore();
   if (window_) {
-    // No more events from a window that is going away.
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -108,7 +111,6 @@ void Win32Display::Release() {
     UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
     classRegistered_ = false;
   }
-  settings_.Restore();
   if (surfaceDc_) {
     if (initialFont_) SelectObject(surfaceDc_, initialFont_);
     if (initialBitmap_) SelectObject(surfaceDc_, initialBitmap_);
@@ -253,6 +255,16 @@ LRESULT Win32Display::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The loop ends and the display closes the window; nothing is destroyed from in here.
       owner_.Post({TEvent::Kind::Close});
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // a saver never holds up a log-off or shut-down
+    case WM_ENDSESSION:
+      // Once this returns Windows may end the process at any moment, before the loop comes round
+      // again: give the mode back here, and let the loop close the rest as usual.
+      if (wParam) {
+        settings_.Restore();
+        owner_.Post({TEvent::Kind::Close});
+      }
       return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel

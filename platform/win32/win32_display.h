@@ -22,7 +22,7 @@ class Win32Display : public TDisplayDevice {
   // Takes the screen. Raises EPlatformError when no window or back surface can be had; the
   // screen's mode is then already given back.
   Win32Display(Win32Backend& owner, const TDisplayRequest& request);
-  // Closes the window and gives the screen back in the mode it had.
+  // Gives the screen back in the mode it had and closes the window.
   ~Win32Display() override;
   Win32Display(const Win32Display&) = delete;
   Win32Display& operator=(const Win32Display&) = delete;

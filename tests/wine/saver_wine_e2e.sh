@@ -7,9 +7,17 @@
 #   pointer    a slow pointer walk does not end it, a jump of more than 4 pixels does
 #   letterbox  a 16:9 screen that refuses 800 x 600: the picture is scaled to 4:3 between
 #              black bars, and a typed character still ends it
+#   close      each way of closing the window (the X close request, Alt+F4, taskkill, the
+#              session ending) ends it with status 0, its 16-bit mode given back
+#   signals    SIGINT from a terminal ends it in the same way; SIGTERM and SIGHUP, which Wine
+#              leaves to the system, end it at once and leave no window
+#   display-lost  the X server dies under it: it ends within a second, with a failure status
+# Usage: saver_wine_e2e.sh CASE Quorvane.scr [CLOSE_REQUEST] (the X close request sender, built
+# for the build machine; without it the close case leaves that way out)
 set -euo pipefail
 case_name=$1
 scr=$(realpath "$2")
+close_request=${3:-}
 source "$(dirname "$0")/wine_session.sh"
 
 # The eleven warm-up frames take 363 ms; leave room for a slow, shared machine.
@@ -53,6 +61,23 @@ check_picture() {
         print "FAIL: the credit text is not in the top-right corner"; exit 1
       }
     }'
+}
+
+now_ms() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
+# After a way out taken at STARTED (now_ms): the saver ends within SECONDS with status 0, leaves
+# no window, and gave back the mode that it had switched to.
+expect_clean_end() {
+  local way=$1 started=$2 seconds=$3
+  wait_for_exit "$seconds"
+  local modes
+  modes=$(mode_changes | tr '\n' ' ')
+  echo "$way: status $EXIT_STATUS after $(($(now_ms) - started)) ms, mode calls: $modes"
+  [ "$EXIT_STATUS" = 0 ] || fail "$way: exit status $EXIT_STATUS"
+  [ "$(saver_windows)" = 0 ] || fail "$way: the saver's window is left"
+  [ "$modes" = "switch restore " ] || fail "$way: the mode was not given back"
 }
 
 # Types a character once the warm-up is over and expects the saver to end with status 0.
@@ -116,6 +141,58 @@ case "$case_name" in
     # 720 / 600 = 6 / 5: the picture is 960 x 720, centred.
     check_picture "$SESSION_DIR/letterbox.png" 160 0 960 720 6 5
     end_with_key
+    ;;
+  close)
+    # A 24-bit screen: the saver switches it to 16 bits and so has a mode to give back.
+    start_session 800x600x24
+    ways=("alt+F4" "taskkill")
+    [ -n "$close_request" ] && ways=("close request" "${ways[@]}")
+    # The session's end last: what comes after an ended session is not under test.
+    ways+=("session end")
+    for way in "${ways[@]}"; do
+      start_saver "$scr" /s
+      wait_for_window
+      sleep 1
+      started=$(now_ms)
+      case "$way" in
+        "close request") "$close_request" "$WINDOW" ;;  # as a window manager's close button
+        alt+F4) xdotool key alt+F4 ;;
+        taskkill) run_wine taskkill /im "$(basename "$scr")" >/dev/null ;;  # "End task"
+        "session end") run_wine wineboot --end-session ;;  # log-off: WM_ENDSESSION
+      esac
+      # Under Wine without a window manager, taking the window down waits two seconds for one.
+      expect_clean_end "$way" "$started" 10
+    done
+    [ -n "$close_request" ] || echo "not tried: the X close request (no close_request given)"
+    ;;
+  signals)
+    start_session 800x600x24
+    start_saver_in_terminal "$scr" /s
+    wait_for_window
+    sleep 1
+    started=$(now_ms)
+    kill -s INT "$SAVER_PID"  # Wine turns it into Ctrl+C for the saver's console
+    expect_clean_end "SIGINT in a terminal" "$started" 10
+    # Wine has no handler for these: the system ends the process, none of the saver's code runs.
+    for signal in TERM HUP; do
+      start_saver "$scr" /s
+      wait_for_window
+      sleep 1
+      kill -s "$signal" "$SAVER_PID"
+      wait_for_exit 1
+      echo "SIG$signal: status $EXIT_STATUS, mode calls: $(mode_changes | tr '\n' ' ')"
+      [ "$(saver_windows)" = 0 ] || fail "SIG$signal: the saver's window is left"
+    done
+    ;;
+  display-lost)
+    start_session 800x600x16
+    start_saver "$scr" /s
+    wait_for_window
+    sleep 1
+    lose_display
+    wait_for_exit 1
+    echo "display lost: status $EXIT_STATUS, $(saver_output | head -n 1)"
+    [ "$EXIT_STATUS" != 0 ] || fail "losing the display reported success"
     ;;
   *)
     fail "unknown case $case_name"

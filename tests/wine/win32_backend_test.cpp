@@ -15,6 +15,7 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"
+#include "tests/wine/win32_screen.h"
 
 namespace platform::win32 {
 namespace {
@@ -114,19 +115,6 @@ TEST(PictureLayout, PointerMapsIntoThePicturesOwnPixels) {
 }
 
 // --- the real display (run on an 800 x 600 x 24 screen, see CMakeLists.txt) ---
-
-int CurrentDepth() {
-  DEVMODEW mode{};
-  mode.dmSize = sizeof(mode);
-  EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-  return static_cast<int>(mode.dmBitsPerPel);
-}
-
-TDisplayRequest SaverRequest() {
-  TDisplayRequest request;
-  request.Caption = "Quorvane Screensaver";
-  return request;
-}
 
 class Win32DisplayTest : public testing::Test {
  protected:

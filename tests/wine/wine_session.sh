@@ -4,15 +4,25 @@
 #   start_session WIDTHxHEIGHTxDEPTH   fresh prefix, X server on a free display, DISPLAY set
 #   run_wine PROGRAM [ARGS...]         runs a Windows program in the session (foreground)
 #   start_saver SCR [ARGS...]          starts the saver in the background (SAVER_PID)
+#   start_saver_in_terminal SCR [ARGS...]  the same, in a terminal of its own
 #   wait_for_window                    the saver's window id once it is shown (WINDOW)
 #   wait_for_exit SECONDS              waits for the saver to end: its status in EXIT_STATUS
+#   saver_windows                      how many windows with the saver's title there are
+#   mode_changes                       the saver's display-mode calls, "switch" or "restore"
+#   saver_output                       what the saver wrote, without Wine's trace
+#   lose_display                       kills the X server under the running saver
 #   screenshot FILE                    the whole screen as PNG
 #   pixels FILE WxH+X+Y                "x y r g b" lines of a region (8 bits a channel)
 
 WINE=${QUORVANE_WINE:-/usr/lib/wine/wine64}
 WINESERVER=$(dirname "$WINE")/wineserver
 SAVER_TITLE='Quorvane Screensaver'
+# The saver runs with Wine's trace of display settings on: the test display can show no mode
+# change to another process (Xvfb has one size, and Wine emulates a lower depth only inside the
+# process that asked for it), so the calls themselves show that the mode was given back.
+SAVER_WINEDEBUG=-all,trace+system
 SAVER_PID=
+WAIT_PID=  # what to `wait` on for the saver's status: the saver, or the terminal it runs in
 XVFB_PID=
 SESSION_DIR=
 
@@ -69,8 +79,26 @@ run_wine() {
 start_saver() {
   local scr=$1
   shift
-  "$WINE" "$scr" "$@" >"$SESSION_DIR/saver.log" 2>&1 &
+  WINEDEBUG=$SAVER_WINEDEBUG "$WINE" "$scr" "$@" >"$SESSION_DIR/saver.log" 2>&1 &
   SAVER_PID=$!
+  WAIT_PID=$SAVER_PID
+}
+
+# In a pseudo-terminal (script(1)), as when started by hand from a shell: Wine then gives even a
+# GUI program a console. The saver's status comes through script's.
+start_saver_in_terminal() {
+  local command
+  command=$(printf '%q ' "$WINE" "$@")
+  WINEDEBUG=$SAVER_WINEDEBUG script -qfec "exec $command" /dev/null >"$SESSION_DIR/saver.log" 2>&1 &
+  WAIT_PID=$!
+  # The shell that script starts becomes the saver (exec): the same process all along.
+  SAVER_PID=
+  for _ in $(seq 100); do
+    SAVER_PID=$(pgrep -P "$WAIT_PID" | head -n 1 || true)
+    [ -n "$SAVER_PID" ] && return 0
+    sleep 0.05
+  done
+  fail "the saver did not start in its terminal"
 }
 
 wait_for_window() {
@@ -78,7 +106,7 @@ wait_for_window() {
   for _ in $(seq 300); do
     WINDOW=$(xdotool search --onlyvisible --name "^$SAVER_TITLE\$" 2>/dev/null | head -n 1 || true)
     [ -n "$WINDOW" ] && return 0
-    kill -0 "$SAVER_PID" 2>/dev/null || fail "the saver ended before its window showed: $(cat "$SESSION_DIR/saver.log")"
+    kill -0 "$SAVER_PID" 2>/dev/null || fail "the saver ended before its window showed: $(saver_output)"
     sleep 0.1
   done
   fail "no saver window within 30 s"
@@ -93,13 +121,34 @@ wait_for_exit() {
   for _ in $(seq $((seconds * 10))); do
     if ! saver_running; then
       EXIT_STATUS=0
-      wait "$SAVER_PID" || EXIT_STATUS=$?
+      wait "$WAIT_PID" || EXIT_STATUS=$?
       SAVER_PID=
+      WAIT_PID=
       return 0
     fi
     sleep 0.1
   done
   fail "the saver still runs after $seconds s"
+}
+
+saver_windows() {
+  xdotool search --name "^$SAVER_TITLE\$" 2>/dev/null | wc -l
+}
+
+mode_changes() {
+  tr -d '\r' <"$SESSION_DIR/saver.log" | sed -n \
+    -e 's/.*:trace:system:NtUserChangeDisplaySettings flags=FULLSCREEN$/switch/p' \
+    -e 's/.*:trace:system:NtUserChangeDisplaySettings (null) (nil) (nil) 0 (nil)$/restore/p'
+}
+
+saver_output() {
+  tr -d '\r' <"$SESSION_DIR/saver.log" | grep -v '^[0-9a-f]*:\(trace\|fixme\|warn\|err\):' || true
+}
+
+lose_display() {
+  kill -9 "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
 }
 
 screenshot() {
