@@ -8,7 +8,8 @@ source tools/packages.sh
 # shellcheck disable=SC2086
 ensure_packages cmake ninja-build $WINDOWS_PACKAGES
 
-build=${1:-build-windows}
+# Wine wants absolute paths for its prefix.
+build=$(realpath -m "${1:-build-windows}")
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF
