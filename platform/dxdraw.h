@@ -30,7 +30,11 @@ struct TDXDrawDisplay {
 class TDXSurface {
  public:
   explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
-  TSurfaceMemory Memory() const { return device_.BackSurface(); }
+  // The memory for direct drawing; the canvas then no longer trusts what it drew there before.
+  TSurfaceMemory Memory() {
+    canvas_.Forget();
+    return device_.BackSurface();
+  }
   TSurfaceCanvas& Canvas() { return canvas_; }
 
  private:

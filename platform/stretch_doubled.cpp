@@ -6,14 +6,14 @@
 // each pixel's blue and green bytes into one 16-bit word and its red byte into the high byte of
 // another; one multiply-add then forms blue >> 3 | (green >> 2) << 5 and a mask adds red's five
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
-// back in screen order; a chunk of black pixels, as most of the saver's are, is written black
-// straight away. A row whose width is not a multiple of 32 ends with a chunk that overlaps the
-// one before it; it rewrites the same values.
+// back in screen order. A chunk of black pixels, as most of the saver's are, is written black
+// straight away, or not at all when the surface holds black there already. A row whose width is
+// not a multiple of 32 ends with a chunk that overlaps the one before it; it rewrites the same
+// values, so a pixel the two share is right whichever of them is skipped.
 #include "platform/stretch_doubled.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "platform/cpu_features.h"
 #include "platform/graphics.h"
@@ -26,8 +26,6 @@ namespace platform {
 namespace {
 
 #if QUORVANE_AVX2_KERNELS
-
-constexpr int kChunk = 32;  // pixels per step
 
 using TControl = std::array<std::uint8_t, 32>;
 
@@ -78,20 +76,21 @@ QUORVANE_TARGET_AVX2 inline __m256i To565(__m256i blueGreen, __m256i red) {
   return _mm256_or_si256(blue5green6, red5);
 }
 
-QUORVANE_TARGET_AVX2 void StretchChunk(const std::uint8_t* in, std::uint16_t* upper,
-                                       std::uint16_t* lower) {
+// Returns whether the chunk is black.
+QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* upper,
+                                       std::uint16_t* lower, bool blackOnSurface) {
   const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
   const __m256i y2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 64));
   const __m256i any = _mm256_or_si256(_mm256_or_si256(y0, y1), y2);
   if (_mm256_testz_si256(any, any)) {
-    // Black pixels, as most of the saver's picture is: black on the surface too.
+    if (blackOnSurface) return true;
     const __m256i black = _mm256_setzero_si256();
     for (std::uint16_t* row : {upper, lower}) {
       for (int i = 0; i < 4; ++i)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 16 * i), black);
     }
-    return;
+    return true;
   }
   const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
   const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
@@ -117,14 +116,17 @@ QUORVANE_TARGET_AVX2 void StretchChunk(const std::uint8_t* in, std::uint16_t* up
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 32), pixels16to23);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 48), pixels24to31);
   }
+  return false;
 }
 
 QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width,
-                                                std::uint16_t* upper, std::uint16_t* lower) {
-  const int last = width - kChunk;
-  for (int x = 0;; x = std::min(x + kChunk, last)) {
-    StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x);
-    if (x == last) break;
+                                                std::uint16_t* upper, std::uint16_t* lower,
+                                                std::uint8_t* blackOnSurface) {
+  const int chunks = StretchChunkCount(width);
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    const int x = StretchChunkStart(chunk, width);
+    blackOnSurface[chunk] =
+        StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[chunk] != 0);
   }
 }
 
@@ -132,25 +134,42 @@ QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int widt
 
 }  // namespace
 
+int StretchChunkCount(int width) {
+  return (std::max(width, 0) + kStretchChunkPixels - 1) / kStretchChunkPixels;
+}
+
+int StretchChunkStart(int chunk, int width) {
+  return std::min(chunk * kStretchChunkPixels, std::max(width - kStretchChunkPixels, 0));
+}
+
 void StretchRowDoubledPlain(const std::uint8_t* in, int width, std::uint16_t* upper,
-                            std::uint16_t* lower) {
-  for (int x = 0; x < width; ++x, in += 3) {
-    const std::uint16_t pixel = To565(in[2], in[1], in[0]);
-    upper[2 * x] = pixel;
-    upper[2 * x + 1] = pixel;
+                            std::uint16_t* lower, std::uint8_t* blackOnSurface) {
+  const int chunks = StretchChunkCount(width);
+  const int pixels = std::min(width, kStretchChunkPixels);
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    const int first = StretchChunkStart(chunk, width);
+    const std::uint8_t* bytes = in + 3 * first;
+    const bool black =
+        std::all_of(bytes, bytes + 3 * pixels, [](std::uint8_t b) { return b == 0; });
+    if (black && blackOnSurface[chunk] != 0) continue;
+    for (int x = first; x < first + pixels; ++x) {
+      const std::uint16_t pixel = To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+      upper[2 * x] = upper[2 * x + 1] = pixel;
+      lower[2 * x] = lower[2 * x + 1] = pixel;
+    }
+    blackOnSurface[chunk] = black;
   }
-  std::memcpy(lower, upper, static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
 }
 
 void StretchRowDoubled(const std::uint8_t* in, int width, std::uint16_t* upper,
-                       std::uint16_t* lower) {
+                       std::uint16_t* lower, std::uint8_t* blackOnSurface) {
 #if QUORVANE_AVX2_KERNELS
-  if (width >= kChunk && HasAvx2()) {
-    StretchRowDoubledAvx2(in, width, upper, lower);
+  if (width >= kStretchChunkPixels && HasAvx2()) {
+    StretchRowDoubledAvx2(in, width, upper, lower, blackOnSurface);
     return;
   }
 #endif
-  StretchRowDoubledPlain(in, width, upper, lower);
+  StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface);
 }
 
 }  // namespace platform

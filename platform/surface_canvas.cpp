@@ -12,12 +12,12 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
   return To565(bgr[2], bgr[1], bgr[0]);
 }
 
-// The saver's case: every source pixel becomes exactly a 2 x 2 block.
-void StretchDoubled(const TSurfaceMemory& surface, int left, int top, const TBitmap& source) {
-  for (int sy = 0; sy < source.Height(); ++sy) {
-    StretchRowDoubled(source.ScanLine(sy), source.Width(), surface.Row(top + 2 * sy) + left,
-                      surface.Row(top + 2 * sy + 1) + left);
-  }
+bool SameMemory(const TSurfaceMemory& a, const TSurfaceMemory& b) {
+  return a.Pixels == b.Pixels && a.Pitch == b.Pitch && a.Width == b.Width && a.Height == b.Height;
+}
+
+bool SameRect(const TRect& a, const TRect& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
 }  // namespace
@@ -30,9 +30,24 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
   const bool inside = dest.Left >= 0 && dest.Top >= 0 && dest.Right <= surface.Width &&
                       dest.Bottom <= surface.Height;
   if (inside && dest.Width() == 2 * source.Width() && dest.Height() == 2 * source.Height()) {
-    StretchDoubled(surface, dest.Left, dest.Top, source);
+    // The saver's case: every source pixel becomes exactly a 2 x 2 block.
+    const int chunks = StretchChunkCount(source.Width());
+    if (!SameMemory(surface, drawnSurface_) || !SameRect(dest, drawnDest_) ||
+        chunks != drawnChunksPerRow_) {
+      blackOnSurface_.assign(static_cast<std::size_t>(chunks) * source.Height(), 0);
+      drawnSurface_ = surface;
+      drawnDest_ = dest;
+      drawnChunksPerRow_ = chunks;
+    }
+    for (int sy = 0; sy < source.Height(); ++sy) {
+      StretchRowDoubled(source.ScanLine(sy), source.Width(),
+                        surface.Row(dest.Top + 2 * sy) + dest.Left,
+                        surface.Row(dest.Top + 2 * sy + 1) + dest.Left,
+                        blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy);
+    }
     return;
   }
+  Forget();
   // Any other scale: nearest source pixel for each surface pixel.
   const int top = std::max(dest.Top, 0);
   const int bottom = std::min(dest.Bottom, surface.Height);
@@ -52,7 +67,24 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 }
 
 void TSurfaceCanvas::TextOut(int x, int y, std::string_view text) {
-  device_.TextOut(x, y, text, Font, Brush.Color);
+  ForgetBlackUnder(device_.TextOut(x, y, text, Font, Brush.Color));
+}
+
+void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
+  if (drawn.Width() <= 0 || drawn.Height() <= 0 || drawnSurface_.Pixels == nullptr) return;
+  const int sourceWidth = drawnDest_.Width() / 2;
+  const int sourceHeight = drawnDest_.Height() / 2;
+  // Source rows and chunks whose 2 x 2 blocks meet the drawn box.
+  const int firstRow = std::max((drawn.Top - drawnDest_.Top) / 2, 0);
+  const int endRow = std::min((drawn.Bottom - drawnDest_.Top + 1) / 2, sourceHeight);
+  for (int chunk = 0; chunk < drawnChunksPerRow_; ++chunk) {
+    const int left = drawnDest_.Left + 2 * StretchChunkStart(chunk, sourceWidth);
+    const int right = left + 2 * std::min(sourceWidth, kStretchChunkPixels);
+    if (right <= drawn.Left || left >= drawn.Right) continue;
+    for (int sy = firstRow; sy < endRow; ++sy) {
+      blackOnSurface_[static_cast<std::size_t>(drawnChunksPerRow_) * sy + chunk] = 0;
+    }
+  }
 }
 
 void TSurfaceCanvas::Release() {

@@ -2,7 +2,9 @@
 // font and opaque text. Its brush and font persist between frames, like the framework's canvas.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/display_device.h"
@@ -22,9 +24,20 @@ class TSurfaceCanvas {
   void StretchDraw(const TRect& dest, const TBitmap& source);
   void TextOut(int x, int y, std::string_view text);
   void Release();
+  // Forgets what the canvas knows the surface holds, for whoever writes to its memory directly.
+  void Forget() { drawnSurface_ = {}; }
 
  private:
+  void ForgetBlackUnder(const TRect& drawn);
+
   TDisplayDevice& device_;
+  // Where the last doubled stretch went and, per chunk of each source row, whether it left black
+  // there (see StretchRowDoubled). Valid while the surface memory and the target stay the same
+  // and nothing else draws there; text clears the flags under it.
+  TSurfaceMemory drawnSurface_{};
+  TRect drawnDest_{};
+  int drawnChunksPerRow_ = 0;
+  std::vector<std::uint8_t> blackOnSurface_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // differential_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "field/kernels.h"
@@ -35,24 +36,52 @@ TEST(Kernels, Avx2KernelsRunWhereTheCpuHasThem) {
 }
 
 // Every width from 1 to 100: below one chunk of 32, whole chunks, and a last chunk that overlaps.
-TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceInBothRows) {
+// Some chunks are black, and the flags say black is already on the surface for every other one:
+// exactly the black chunks over flagged black are left alone, and the flags end up saying which
+// chunks are black.
+TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack) {
+  constexpr std::uint16_t kUntouched = 0xBEEF;
   std::uint32_t noise = 12345;
   for (auto stretch : {platform::StretchRowDoubled, platform::StretchRowDoubledPlain}) {
     for (int width = 1; width <= 100; ++width) {
+      const int chunks = platform::StretchChunkCount(width);
       std::vector<std::uint8_t> in(3 * static_cast<std::size_t>(width));
       for (auto& byte : in)
         byte = static_cast<std::uint8_t>((noise = noise * 1103515245 + 12345) >> 16);
-      std::vector<std::uint16_t> upper(2 * width + 1, 0xBEEF), lower(2 * width + 1, 0xBEEF);
-      stretch(in.data(), width, upper.data(), lower.data());
-      for (int x = 0; x < width; ++x) {
-        const std::uint16_t pixel = platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-        ASSERT_EQ(upper[2 * x], pixel) << "width " << width << " pixel " << x;
-        ASSERT_EQ(upper[2 * x + 1], pixel) << "width " << width << " pixel " << x;
-        ASSERT_EQ(lower[2 * x], pixel) << "width " << width << " pixel " << x;
-        ASSERT_EQ(lower[2 * x + 1], pixel) << "width " << width << " pixel " << x;
+      std::vector<bool> black(chunks);
+      std::vector<std::uint8_t> flags(chunks);
+      for (int c = 0; c < chunks; ++c) {
+        black[c] = (c + width) % 3 != 0;
+        flags[c] = static_cast<std::uint8_t>(c % 2);
+        const int first = platform::StretchChunkStart(c, width);
+        if (black[c]) std::fill(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32), 0);
       }
-      EXPECT_EQ(upper[2 * width], 0xBEEF) << "wrote past the row, width " << width;
-      EXPECT_EQ(lower[2 * width], 0xBEEF) << "wrote past the row, width " << width;
+      // A chunk is black if its own pixels are, even when an overlapping one is not.
+      for (int c = 0; c < chunks; ++c) {
+        const int first = platform::StretchChunkStart(c, width);
+        black[c] = std::all_of(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32),
+                               [](std::uint8_t b) { return b == 0; });
+      }
+      std::vector<std::uint16_t> upper(2 * width + 1, kUntouched), lower(2 * width + 1, kUntouched);
+      const std::vector<std::uint8_t> flagsBefore = flags;
+      stretch(in.data(), width, upper.data(), lower.data(), flags.data());
+      for (int x = 0; x < width; ++x) {
+        bool written = false;
+        for (int c = 0; c < chunks; ++c) {
+          const int first = platform::StretchChunkStart(c, width);
+          if (x >= first && x < first + std::min(width, 32))
+            written |= !(black[c] && flagsBefore[c] != 0);
+        }
+        const std::uint16_t pixel =
+            written ? platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]) : kUntouched;
+        for (const std::uint16_t got :
+             {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
+          ASSERT_EQ(got, pixel) << "width " << width << " pixel " << x;
+      }
+      EXPECT_EQ(upper[2 * width], kUntouched) << "wrote past the row, width " << width;
+      EXPECT_EQ(lower[2 * width], kUntouched) << "wrote past the row, width " << width;
+      for (int c = 0; c < chunks; ++c)
+        EXPECT_EQ(flags[c] != 0, black[c]) << "width " << width << " chunk " << c;
     }
   }
 }

@@ -11,7 +11,7 @@ namespace platform {
 class TtfText {
  public:
   bool Available() const { return false; }
-  void Draw(const TSurfaceMemory&, int, int, std::string_view, const TFont&, TColor) {}
+  TRect Draw(const TSurfaceMemory&, int, int, std::string_view, const TFont&, TColor) { return {}; }
 };
 }  // namespace platform
 #endif
@@ -31,8 +31,9 @@ class OffscreenBackend::Device : public TDisplayDevice {
 
   TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
 
-  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override {
-    if (owner_.text_) owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor);
+  TRect TextOut(int x, int y, std::string_view text, const TFont& font,
+                TColor brushColor) override {
+    return owner_.text_ ? owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
   }
 
   void Flip() override {

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <csignal>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/backend_factory.h"
 #include "platform/errors.h"
+#include "platform/sdl/x11_socket.h"
 #include "platform/ttf/ttf_text.h"
 
 namespace platform {
@@ -84,10 +86,12 @@ class SdlBackend::Display : public TDisplayDevice {
     SDL_RaiseWindow(window_);
     SDL_StartTextInput();
     owner_.display_ = this;
+    owner_.xSocket_ = X11ConnectionSocket(window_);
   }
 
   ~Display() override {
     owner_.display_ = nullptr;
+    owner_.xSocket_ = -1;
     SDL_StopTextInput();
     SDL_FreeSurface(backSurface_);
     // Destroying the full-screen window puts the former display mode back.
@@ -103,8 +107,9 @@ class SdlBackend::Display : public TDisplayDevice {
     return {back_.data(), width_, width_, height_};
   }
 
-  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override {
-    if (owner_.text_) owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor);
+  TRect TextOut(int x, int y, std::string_view text, const TFont& font,
+                TColor brushColor) override {
+    return owner_.text_ ? owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
   }
 
   void Flip() override {
@@ -263,11 +268,27 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
   const auto deadline =
       timeoutMs ? origin_ + milliseconds(ClockMilliseconds() + *timeoutMs) : Clock::time_point{};
   while (pending_.empty()) {
+    if (xSocket_ >= 0) {
+      // One pass over the X queue, then sleep on the socket itself: SDL_WaitEventTimeout would
+      // pass over the queue several times per frame, each pass a handful of failed reads. A
+      // signal cuts the sleep short, and the next pass turns it into a quit event.
+      SDL_PumpEvents();
+      SDL_Event sdlEvent;
+      while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        Translate(sdlEvent);
+      }
+      if (!pending_.empty()) break;
+    }
     int wait = -1;
     if (timeoutMs) {
       const auto now = Clock::now();
       if (now >= deadline) return false;
       wait = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
+    }
+    if (xSocket_ >= 0) {
+      pollfd socket{xSocket_, POLLIN, 0};
+      if (poll(&socket, 1, wait) == 0 && Clock::now() >= deadline) return false;
+      continue;
     }
     SDL_Event sdlEvent;
     if (SDL_WaitEventTimeout(&sdlEvent, wait) == 1) Translate(sdlEvent);

@@ -121,9 +121,9 @@ bool TtfText::Render(std::string_view text, const TFont& font, TColor brushColor
   return cache_->width > 0;
 }
 
-void TtfText::Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text,
-                   const TFont& font, TColor brushColor) {
-  if (!Available() || text.empty() || !Render(text, font, brushColor)) return;
+TRect TtfText::Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                    const TFont& font, TColor brushColor) {
+  if (!Available() || text.empty() || !Render(text, font, brushColor)) return {};
   const int left = std::max(x, 0);
   const int right = std::min(x + cache_->width, surface.Width);
   const int top = std::max(y, 0);
@@ -133,6 +133,7 @@ void TtfText::Draw(const TSurfaceMemory& surface, int x, int y, std::string_view
         cache_->pixels.data() + static_cast<std::size_t>(row - y) * cache_->width + (left - x);
     std::copy(in, in + std::max(right - left, 0), surface.Row(row) + left);
   }
+  return left < right && top < bottom ? TRect{left, top, right, bottom} : TRect{};
 }
 
 }  // namespace platform

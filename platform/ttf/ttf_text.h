@@ -24,9 +24,10 @@ class TtfText {
   const std::string& FontPath() const { return fontPath_; }
 
   // Fills the text's cell box with `brushColor` and draws the glyphs over it, clipped to the
-  // surface. The rendered line is kept, so an unchanged line costs only the copy.
-  void Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text, const TFont& font,
-            TColor brushColor);
+  // surface, and returns the box drawn. The rendered line is kept, so an unchanged line costs
+  // only the copy.
+  TRect Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text, const TFont& font,
+             TColor brushColor);
 
  private:
   struct Rendered;

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_display.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -156,17 +157,26 @@ HFONT Win32Display::FontFor(const TFont& font) {
   return font_;
 }
 
-void Win32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
-                           TColor brushColor) {
+TRect Win32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
+                            TColor brushColor) {
   HFONT hfont = FontFor(font);
-  if (!hfont) return;
+  if (!hfont) return {};
   SelectObject(surfaceDc_, hfont);
   // TColor and COLORREF share the layout 0x00BBGGRR.
   SetTextColor(surfaceDc_, static_cast<COLORREF>(font.Color));
   SetBkColor(surfaceDc_, static_cast<COLORREF>(brushColor));
   SetBkMode(surfaceDc_, OPAQUE);
   const std::wstring wide = Widen(text);
-  ::TextOutW(surfaceDc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+  const int length = static_cast<int>(wide.size());
+  ::TextOutW(surfaceDc_, x, y, wide.c_str(), length);
+  // The opaque box is the text's extent; a glyph's overhang may reach past its right end, so
+  // the whole width of those rows counts as drawn on.
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(surfaceDc_, wide.c_str(), length, &extent))
+    return {0, 0, width_, height_};
+  const int top = std::max(y, 0);
+  const int bottom = std::min(y + static_cast<int>(extent.cy), height_);
+  return top < bottom ? TRect{0, top, width_, bottom} : TRect{};
 }
 
 void Win32Display::ReleaseCanvas() {

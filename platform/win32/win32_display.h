@@ -28,7 +28,7 @@ class Win32Display : public TDisplayDevice {
   Win32Display& operator=(const Win32Display&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
+  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
   void ReleaseCanvas() override;
   void Flip() override;
 

@@ -123,8 +123,8 @@ class ThirdFlipFails : public TDisplayDevice {
  public:
   explicit ThirdFlipFails(std::unique_ptr<Win32Display> real) : real_(std::move(real)) {}
   TSurfaceMemory BackSurface() override { return real_->BackSurface(); }
-  void TextOut(int x, int y, std::string_view text, const TFont& font, TColor brush) override {
-    real_->TextOut(x, y, text, font, brush);
+  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brush) override {
+    return real_->TextOut(x, y, text, font, brush);
   }
   void ReleaseCanvas() override { real_->ReleaseCanvas(); }
   void Flip() override {

@@ -1,0 +1,131 @@
+// The back surface's canvas skips black it has already drawn. Whatever else happened to the
+// surface in between (text, direct writes, other memory, another kind of stretch), every frame
+// must come out exactly as a full redraw would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/dxdraw.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using platform::TRect;
+using platform::TSurfaceMemory;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr std::uint16_t kTextPixel = 0xFFFF;
+
+// Two buffers, so that the surface can move to other memory; text is a white box, 6 pixels a
+// character and 11 high.
+class MemoryDevice : public platform::TDisplayDevice {
+ public:
+  MemoryDevice() {
+    for (auto& buffer : buffers_) buffer.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x1234);
+  }
+  TSurfaceMemory BackSurface() override {
+    return {buffers_[current_].data(), kWidth, kWidth, kHeight};
+  }
+  TRect TextOut(int x, int y, std::string_view text, const platform::TFont&,
+                platform::TColor) override {
+    const TRect box{std::max(x, 0), std::max(y, 0),
+                    std::min(x + 6 * static_cast<int>(text.size()), kWidth),
+                    std::min(y + 11, kHeight)};
+    for (int row = box.Top; row < box.Bottom; ++row) {
+      for (int col = box.Left; col < box.Right; ++col) BackSurface().Row(row)[col] = kTextPixel;
+    }
+    return box;
+  }
+  void Flip() override {}
+  void UseOtherMemory() { current_ ^= 1; }
+  std::vector<std::uint16_t> Pixels() { return buffers_[current_]; }
+
+ private:
+  std::vector<std::uint16_t> buffers_[2];
+  int current_ = 0;
+};
+
+// A 400 x 300 picture: black, with a green square of side `side` at (x, y).
+void Paint(platform::TBitmap& picture, int x, int y, int side) {
+  for (int row = 0; row < 300; ++row) {
+    std::uint8_t* line = picture.ScanLine(row);
+    for (int col = 0; col < 400; ++col) {
+      const bool inside = col >= x && col < x + side && row >= y && row < y + side;
+      line[3 * col] = 0;
+      line[3 * col + 1] = inside ? static_cast<std::uint8_t>(40 + (col + row) % 200) : 0;
+      line[3 * col + 2] = inside ? 8 : 0;
+    }
+  }
+}
+
+std::vector<std::uint16_t> FullRedraw(const platform::TBitmap& picture, bool withText) {
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = picture.ScanLine(y / 2) + 3 * (x / 2);
+      pixels[y * kWidth + x] = platform::To565(p[2], p[1], p[0]);
+    }
+  }
+  if (withText) {
+    for (int y = 3; y < 14; ++y) {
+      for (int x = 690; x < 690 + 6 * 13; ++x) pixels[y * kWidth + x] = kTextPixel;
+    }
+  }
+  return pixels;
+}
+
+struct Frame {
+  std::string what;
+  int squareX, squareY, squareSide;
+  bool withText;
+  std::function<void(MemoryDevice&, platform::TDXSurface&)> before;
+};
+
+TEST(SurfaceCanvas, EveryFrameEqualsAFullRedraw) {
+  MemoryDevice device;
+  platform::TDXSurface surface(device);
+  platform::TSurfaceCanvas& canvas = surface.Canvas();
+  platform::TBitmap picture;
+  picture.SetPixelFormat(platform::TPixelFormat::pf24bit);
+  picture.SetWidth(400);
+  picture.SetHeight(300);
+  platform::TBitmap small;
+  small.SetPixelFormat(platform::TPixelFormat::pf24bit);
+  small.SetWidth(100);
+  small.SetHeight(100);
+  for (int row = 0; row < 100; ++row) std::fill_n(small.ScanLine(row), 300, 0x77);
+
+  const auto nothing = [](MemoryDevice&, platform::TDXSurface&) {};
+  const Frame frames[] = {
+      {"first frame over a surface that is not black", 100, 80, 120, true, nothing},
+      {"the same picture without the text", 100, 80, 120, false, nothing},
+      {"the square moved: its old place turns black", 250, 150, 60, false, nothing},
+      {"the text over a square at the top right", 330, 0, 70, true, nothing},
+      {"the square gone from under the text", 0, 200, 10, true, nothing},
+      {"after direct writes to the memory", 0, 200, 10, false,
+       [](MemoryDevice&, platform::TDXSurface& s) {
+         const TSurfaceMemory memory = s.Memory();
+         for (int y = 0; y < memory.Height; ++y) std::fill_n(memory.Row(y), memory.Width, 0x5A5A);
+       }},
+      {"after the surface moved to other memory", 0, 200, 10, false,
+       [](MemoryDevice& d, platform::TDXSurface&) { d.UseOtherMemory(); }},
+      {"after a stretch at another scale", 0, 200, 10, false,
+       [&small](MemoryDevice&, platform::TDXSurface& s) {
+         s.Canvas().StretchDraw({0, 0, 300, 300}, small);
+       }},
+  };
+  for (const Frame& frame : frames) {
+    frame.before(device, surface);
+    Paint(picture, frame.squareX, frame.squareY, frame.squareSide);
+    canvas.StretchDraw({0, 0, kWidth, kHeight}, picture);
+    if (frame.withText) canvas.TextOut(690, 3, "qvane.example");
+    canvas.Release();
+    ASSERT_TRUE(device.Pixels() == FullRedraw(picture, frame.withText)) << frame.what;
+  }
+}
+
+}  // namespace
