@@ -3,7 +3,8 @@
 // Checklist: full screen: 800 x 600 x 16, else 800 x 600 at the display's depth, else the whole
 // desktop with the picture scaled by pixel repetition, 4:3 kept, black bars; hidden pointer: a
 // display count over SDL_ShowCursor; text: FreeType through TtfText; clock: SDL's millisecond
-// ticks; events: SDL_WaitEventTimeout, text input for characters, focus for activation,
+// ticks; events: a wait on the X connection's socket (SDL_WaitEventTimeout elsewhere), text
+// input for characters, focus for activation,
 // SIGINT/SIGTERM/SIGHUP as a close; error box: SDL's message box and stderr.
 #pragma once
 
@@ -49,6 +50,7 @@ class SdlBackend : public TBackend {
   Clock::time_point origin_ = Clock::now();
   std::unique_ptr<TtfText> text_;
   Display* display_ = nullptr;  // the open display, for pointer mapping; owned by TDXDraw
+  int xSocket_ = -1;            // the X connection's socket while a display is open on X11
   std::deque<TEvent> pending_;
   int cursorCount_ = 0;
 };
