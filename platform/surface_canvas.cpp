@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/prefetch.h"
 #include "platform/stretch_doubled.h"
 
 namespace platform {
@@ -40,6 +41,7 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
       drawnChunksPerRow_ = chunks;
     }
     for (int sy = 0; sy < source.Height(); ++sy) {
+      if (sy + kRowsAhead < source.Height()) PrefetchRow(source, surface, sy + kRowsAhead);
       StretchRowDoubled(source.ScanLine(sy), source.Width(),
                         surface.Row(dest.Top + 2 * sy) + dest.Left,
                         surface.Row(dest.Top + 2 * sy + 1) + dest.Left,
@@ -63,6 +65,23 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
           static_cast<int>(static_cast<long long>(x - dest.Left) * source.Width() / dest.Width());
       out[x] = PixelTo565(in + sx * 3);
     }
+  }
+}
+
+// Source row `sy` and the parts of the surface it will be drawn on: all but the chunks left black,
+// which stay black unless the picture grew there.
+void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface,
+                                 int sy) const {
+  PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(source.Width()) * 3);
+  const std::uint8_t* black =
+      blackOnSurface_.data() + static_cast<std::size_t>(drawnChunksPerRow_) * sy;
+  const auto chunkBytes = static_cast<std::size_t>(std::min(source.Width(), kStretchChunkPixels)) *
+                          2 * sizeof(std::uint16_t);
+  for (int chunk = 0; chunk < drawnChunksPerRow_; ++chunk) {
+    if (black[chunk] != 0) continue;
+    const int x = drawnDest_.Left + 2 * StretchChunkStart(chunk, source.Width());
+    PrefetchForWrite(surface.Row(drawnDest_.Top + 2 * sy) + x, chunkBytes);
+    PrefetchForWrite(surface.Row(drawnDest_.Top + 2 * sy + 1) + x, chunkBytes);
   }
 }
 

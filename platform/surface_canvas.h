@@ -29,6 +29,10 @@ class TSurfaceCanvas {
 
  private:
   void ForgetBlackUnder(const TRect& drawn);
+  // Between frames the picture and the surface leave the cache; a doubled stretch asks for its
+  // rows this far ahead.
+  static constexpr int kRowsAhead = 2;
+  void PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface, int sy) const;
 
   TDisplayDevice& device_;
   // Where the last doubled stretch went and, per chunk of each source row, whether it left black
