@@ -11,7 +11,8 @@
 
 #include "platform/backend_factory.h"
 #include "platform/errors.h"
-#include "platform/sdl/x11_socket.h"
+#include "platform/sdl/x11_connection.h"
+#include "platform/sdl/x11_presenter.h"
 #include "platform/ttf/ttf_text.h"
 
 namespace platform {
@@ -85,22 +86,26 @@ class SdlBackend::Display : public TDisplayDevice {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_StartTextInput();
+    if (WindowIsPictureSize()) presenter_ = TX11Presenter::Create(window_, width_, height_);
     owner_.display_ = this;
-    owner_.xSocket_ = X11ConnectionSocket(window_);
+    const TX11Connection x11(window_);
+    if (x11.Open()) owner_.x11_ = x11;
   }
 
   ~Display() override {
     owner_.display_ = nullptr;
-    owner_.xSocket_ = -1;
+    owner_.x11_.reset();
+    presenter_.reset();
     SDL_StopTextInput();
     SDL_FreeSurface(backSurface_);
     // Destroying the full-screen window puts the former display mode back.
     SDL_DestroyWindow(window_);
   }
 
-  // When the window's own framebuffer is already 800 x 600 in 5-6-5 (the exact display mode),
-  // the frame is composed straight into it and the flip only hands it to the screen.
+  // In the exact display mode the frame is composed straight into memory the screen takes as it
+  // is: the shared image on X11, else the window's own framebuffer when it is 800 x 600 in 5-6-5.
   TSurfaceMemory BackSurface() override {
+    if (Presenter()) return presenter_->Surface();
     if (SDL_Surface* screen = DirectScreen()) {
       return {static_cast<std::uint16_t*>(screen->pixels), screen->pitch / 2, width_, height_};
     }
@@ -113,6 +118,10 @@ class SdlBackend::Display : public TDisplayDevice {
   }
 
   void Flip() override {
+    if (Presenter()) {
+      presenter_->Present();
+      return;
+    }
     if (!DirectScreen()) {
       SDL_Surface* screen = SDL_GetWindowSurface(window_);
       if (!screen) throw EPlatformError(SDL_GetError());
@@ -145,6 +154,19 @@ class SdlBackend::Display : public TDisplayDevice {
   }
 
  private:
+  bool WindowIsPictureSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w == width_ && h == height_;
+  }
+
+  // The shared image, for as long as the window keeps the picture's size.
+  TX11Presenter* Presenter() {
+    if (presenter_ && !WindowIsPictureSize()) presenter_.reset();
+    return presenter_.get();
+  }
+
   SDL_Surface* DirectScreen() const {
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     const bool direct = screen && screen->w == width_ && screen->h == height_ &&
@@ -215,6 +237,7 @@ class SdlBackend::Display : public TDisplayDevice {
   std::vector<std::uint16_t> back_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* backSurface_ = nullptr;
+  std::unique_ptr<TX11Presenter> presenter_;
   SDL_Surface* barsSurface_ = nullptr;
   int barsWidth_ = 0;
   int barsHeight_ = 0;
@@ -268,15 +291,8 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
   const auto deadline =
       timeoutMs ? origin_ + milliseconds(ClockMilliseconds() + *timeoutMs) : Clock::time_point{};
   while (pending_.empty()) {
-    if (xSocket_ >= 0) {
-      // One pass over the X queue, then sleep on the socket itself: SDL_WaitEventTimeout would
-      // pass over the queue several times per frame, each pass a handful of failed reads. A
-      // signal cuts the sleep short, and the next pass turns it into a quit event.
-      SDL_PumpEvents();
-      SDL_Event sdlEvent;
-      while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        Translate(sdlEvent);
-      }
+    if (x11_) {
+      TakeX11Events();
       if (!pending_.empty()) break;
     }
     int wait = -1;
@@ -285,9 +301,18 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
       if (now >= deadline) return false;
       wait = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
     }
-    if (xSocket_ >= 0) {
-      pollfd socket{xSocket_, POLLIN, 0};
-      if (poll(&socket, 1, wait) == 0 && Clock::now() >= deadline) return false;
+    if (x11_ && timeoutMs) {
+      // A frame is due: sleep until then, and take what came meanwhile in one pass when it is.
+      poll(nullptr, 0, wait);
+      passDue_ = true;
+      continue;
+    }
+    if (x11_) {
+      const auto untilPass = std::chrono::ceil<milliseconds>(nextPass_ - Clock::now()).count();
+      if (wait < 0 || untilPass < wait) wait = static_cast<int>(std::max<long long>(untilPass, 0));
+      pollfd socket{x11_->Socket(), POLLIN, 0};
+      // Readable, interrupted by a signal, or broken: a pass over the queue finds out which.
+      if (poll(&socket, 1, wait) != 0) passDue_ = true;
       continue;
     }
     SDL_Event sdlEvent;
@@ -296,6 +321,26 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
   event = pending_.front();
   pending_.pop_front();
   return true;
+}
+
+// On X11 the backend lets SDL pass over its event queue once per frame: it sleeps until the frame
+// is due and takes whatever came meanwhile, up to a frame late, in one pass. SDL_WaitEventTimeout
+// would pass over the queue several times per frame, each pass a handful of reads that find
+// nothing, and every report of a finished frame from the server would wake it. With no frame due
+// (the saver inactive) it sleeps on the connection's socket instead. What does not arrive on the
+// socket (a signal turned into a quit event, an input method's text) is picked up by a pass at
+// least every kQueuePassInterval, and at once when a signal cuts the sleep short.
+void SdlBackend::TakeX11Events() {
+  const auto now = Clock::now();
+  if (passDue_ || x11_->HasQueuedEvents() || now >= nextPass_) {
+    SDL_PumpEvents();
+    passDue_ = false;
+    nextPass_ = now + kQueuePassInterval;
+  }
+  SDL_Event sdlEvent;
+  while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    Translate(sdlEvent);
+  }
 }
 
 std::uint64_t SdlBackend::ClockMilliseconds() const {

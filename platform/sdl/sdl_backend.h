@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/x11_connection.h"
 
 union SDL_Event;
 
@@ -43,14 +44,18 @@ class SdlBackend : public TBackend {
   using Clock = std::chrono::steady_clock;
   // The frame clock: whole milliseconds since start-up.
   std::uint64_t ClockMilliseconds() const;
+  static constexpr std::chrono::milliseconds kQueuePassInterval{100};
+  void TakeX11Events();
   // Turns one SDL event into the saver's events (a text input may carry several characters).
   void Translate(const SDL_Event& event);
 
   std::string title_;
   Clock::time_point origin_ = Clock::now();
   std::unique_ptr<TtfText> text_;
-  Display* display_ = nullptr;  // the open display, for pointer mapping; owned by TDXDraw
-  int xSocket_ = -1;            // the X connection's socket while a display is open on X11
+  Display* display_ = nullptr;         // the open display, for pointer mapping; owned by TDXDraw
+  std::optional<TX11Connection> x11_;  // while a display is open on X11
+  bool passDue_ = true;
+  Clock::time_point nextPass_{};
   std::deque<TEvent> pending_;
   int cursorCount_ = 0;
 };

@@ -1,0 +1,23 @@
+// The X server connection behind an SDL window, kept apart because Xlib's header defines macros
+// (None, Bool, Status ...) that must not leak into the rest of the backend.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform {
+
+class TX11Connection {
+ public:
+  // Not open when the window is not on X11.
+  explicit TX11Connection(SDL_Window* window);
+
+  bool Open() const { return display_ != nullptr; }
+  int Socket() const;
+  // Whether Xlib holds events it has read but not handed on yet; these never show on the socket.
+  bool HasQueuedEvents() const;
+
+ private:
+  void* display_ = nullptr;
+};
+
+}  // namespace platform
