@@ -2,9 +2,8 @@
 # ensure_packages installs what is missing when run as root, and otherwise prints the exact
 # apt-get line and fails.
 
-BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
-  libxext-dev
-  fonts-dejavu-core libpng-dev"
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libx11-dev libxext-dev fonts-dejavu-core libpng-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
   clang libclang-rt-14-dev libx11-dev"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
