@@ -303,8 +303,7 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
     }
     if (x11_ && timeoutMs) {
       // A frame is due: sleep until then, and take what came meanwhile in one pass when it is.
-      poll(nullptr, 0, wait);
-      passDue_ = true;
+      if (poll(nullptr, 0, wait) != 0) passDue_ = true;  // a signal
       continue;
     }
     if (x11_) {
@@ -332,7 +331,8 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
 // least every kQueuePassInterval, and at once when a signal cuts the sleep short.
 void SdlBackend::TakeX11Events() {
   const auto now = Clock::now();
-  if (passDue_ || x11_->HasQueuedEvents() || now >= nextPass_) {
+  const bool arrived = x11_->ReadEvents();
+  if (passDue_ || arrived || now >= nextPass_) {
     SDL_PumpEvents();
     passDue_ = false;
     nextPass_ = now + kQueuePassInterval;

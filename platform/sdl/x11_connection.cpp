@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/extensions/XShm.h>
+#endif
+
 namespace platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -12,6 +16,8 @@ TX11Connection::TX11Connection(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     display_ = info.info.x11.display;
+    auto* display = static_cast<::Display*>(display_);
+    if (XShmQueryExtension(display)) completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
   }
 }
 
@@ -23,6 +29,18 @@ bool TX11Connection::HasQueuedEvents() const {
   return display_ && QLength(static_cast<::Display*>(display_)) > 0;
 }
 
+bool TX11Connection::ReadEvents() {
+  auto* display = static_cast<::Display*>(display_);
+  if (!display) return false;
+  XEventsQueued(display, QueuedAfterReading);
+  // Only while the queue holds something: a search that finds nothing reads the socket again.
+  XEvent report;
+  while (completionEvent_ >= 0 && QLength(display) > 0 &&
+         XCheckTypedEvent(display, completionEvent_, &report)) {
+  }
+  return QLength(display) > 0;
+}
+
 #else
 
 TX11Connection::TX11Connection(SDL_Window*) {}
@@ -30,6 +48,9 @@ int TX11Connection::Socket() const {
   return -1;
 }
 bool TX11Connection::HasQueuedEvents() const {
+  return false;
+}
+bool TX11Connection::ReadEvents() {
   return false;
 }
 

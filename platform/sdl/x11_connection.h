@@ -15,9 +15,14 @@ class TX11Connection {
   int Socket() const;
   // Whether Xlib holds events it has read but not handed on yet; these never show on the socket.
   bool HasQueuedEvents() const;
+  // Reads what the server has sent, without waiting, and drops the shared-memory extension's
+  // reports of finished copies, which only the presenter's request numbers depend on. Returns
+  // whether other events are left for SDL.
+  bool ReadEvents();
 
  private:
   void* display_ = nullptr;
+  int completionEvent_ = -1;
 };
 
 }  // namespace platform
