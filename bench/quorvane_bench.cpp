@@ -35,12 +35,14 @@ struct Snapshot {
   std::uint8_t screen[300 * 1200];
 };
 
-template <class Step>
-void RunOnField(benchmark::State& state, Step step) {
+template <class Step, class Prepare = void (*)(app::TMForm&)>
+void RunOnField(
+    benchmark::State& state, Step step, Prepare prepare = [](app::TMForm&) {}) {
   bench::Saver saver;
   auto snapshot = std::make_unique<Snapshot>(saver.form->Field);
   for (auto _ : state) {
     snapshot->Restore(saver.form->Field);
+    prepare(*saver.form);
     field::TRandomSource random = saver.form->RandomSource;
     const auto start = std::chrono::steady_clock::now();
     step(*saver.form, random);
@@ -73,6 +75,15 @@ void ProductPresentFrame(benchmark::State& state) {
     render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
   });
 }
+// The same with nothing known of the surface, as on the first frame: no black is skipped.
+void ProductPresentFrameWholeSurface(benchmark::State& state) {
+  RunOnField(
+      state,
+      [](app::TMForm& f, field::TRandomSource&) {
+        render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      },
+      [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().Forget(); });
+}
 void ReferencePresentFrame(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource&) {
     reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
@@ -100,6 +111,7 @@ BENCHMARK(ReferenceStepLife)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ProductApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ReferenceApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ProductPresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(ProductPresentFrameWholeSurface)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ReferencePresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ProductTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(ReferenceTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
