@@ -134,14 +134,6 @@ QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int widt
 
 }  // namespace
 
-int StretchChunkCount(int width) {
-  return (std::max(width, 0) + kStretchChunkPixels - 1) / kStretchChunkPixels;
-}
-
-int StretchChunkStart(int chunk, int width) {
-  return std::min(chunk * kStretchChunkPixels, std::max(width - kStretchChunkPixels, 0));
-}
-
 void StretchRowDoubledPlain(const std::uint8_t* in, int width, std::uint16_t* upper,
                             std::uint16_t* lower, std::uint8_t* blackOnSurface) {
   const int chunks = StretchChunkCount(width);

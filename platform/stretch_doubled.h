@@ -3,6 +3,7 @@
 // plain one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -10,8 +11,14 @@ namespace platform {
 // A row is converted in chunks of this many pixels; when the width is not a multiple of it, the
 // last chunk overlaps the one before. Chunk i starts at StretchChunkStart(i, width).
 constexpr int kStretchChunkPixels = 32;
-int StretchChunkCount(int width);
-int StretchChunkStart(int chunk, int width);
+
+constexpr int StretchChunkCount(int width) {
+  return (std::max(width, 0) + kStretchChunkPixels - 1) / kStretchChunkPixels;
+}
+
+constexpr int StretchChunkStart(int chunk, int width) {
+  return std::min(chunk * kStretchChunkPixels, std::max(width - kStretchChunkPixels, 0));
+}
 
 // Converts `width` pixels (blue, green, red bytes) at `in` to 5-6-5 and writes each one twice,
 // side by side, into both `upper` and `lower` (2 * width pixels each).

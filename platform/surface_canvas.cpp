@@ -75,13 +75,15 @@ void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& su
   PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(source.Width()) * 3);
   const std::uint8_t* black =
       blackOnSurface_.data() + static_cast<std::size_t>(drawnChunksPerRow_) * sy;
+  std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
+  std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
   const auto chunkBytes = static_cast<std::size_t>(std::min(source.Width(), kStretchChunkPixels)) *
                           2 * sizeof(std::uint16_t);
   for (int chunk = 0; chunk < drawnChunksPerRow_; ++chunk) {
     if (black[chunk] != 0) continue;
-    const int x = drawnDest_.Left + 2 * StretchChunkStart(chunk, source.Width());
-    PrefetchForWrite(surface.Row(drawnDest_.Top + 2 * sy) + x, chunkBytes);
-    PrefetchForWrite(surface.Row(drawnDest_.Top + 2 * sy + 1) + x, chunkBytes);
+    const int x = 2 * StretchChunkStart(chunk, source.Width());
+    PrefetchForWrite(upper + x, chunkBytes);
+    PrefetchForWrite(lower + x, chunkBytes);
   }
 }
 
