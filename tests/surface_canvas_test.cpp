@@ -56,8 +56,8 @@ void Paint(platform::TBitmap& picture, int x, int y, int side) {
     for (int col = 0; col < 400; ++col) {
       const bool inside = col >= x && col < x + side && row >= y && row < y + side;
       line[3 * col] = 0;
-      line[3 * col + 1] = inside ? static_cast<std::uint8_t>(40 + (col + row) % 200) : 0;
-      line[3 * col + 2] = inside ? 8 : 0;
+      line[3 * col + 1] = static_cast<std::uint8_t>(inside ? 40 + (col + row) % 200 : 0);
+      line[3 * col + 2] = static_cast<std::uint8_t>(inside ? 8 : 0);
     }
   }
 }
