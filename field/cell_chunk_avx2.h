@@ -144,9 +144,10 @@ QUORVANE_TARGET_AVX2 inline __m256i Gather(const TSpread& chunk, const __m256i c
       _mm256_shuffle_epi8(c, control[2]));
 }
 
-// The 32 cells of the chunk at `bytes`, in column order.
+// The 32 cells of the chunk at `bytes`, in column order; a chunk of zeros needs no shuffling.
 QUORVANE_TARGET_AVX2 inline __m256i Gather(const std::uint8_t* bytes, const __m256i control[3]) {
-  return Gather(LoadChunk(bytes), control);
+  const TSpread raw = LoadChunk(bytes);
+  return IsZero(raw) ? _mm256_setzero_si256() : Gather(raw, control);
 }
 
 // 32 cells in column order: `value` where `bits` has bit x set, 0 elsewhere.

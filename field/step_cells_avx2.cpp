@@ -283,8 +283,7 @@ QUORVANE_TARGET_AVX2 TConstants LoadConstants(int channel) {
 // neither 0 nor 200.
 QUORVANE_TARGET_AVX2 inline void ReadChunk(const std::uint8_t* bytes, const TConstants& k,
                                            std::uint8_t* to, __m256i& stray) {
-  const chunk::TSpread raw = chunk::LoadChunk(bytes);
-  const __m256i cells = chunk::IsZero(raw) ? _mm256_setzero_si256() : chunk::Gather(raw, k.gather);
+  const __m256i cells = chunk::Gather(bytes, k.gather);
   const __m256i alive = _mm256_set1_epi8(static_cast<char>(kAlive));
   stray = _mm256_or_si256(stray, _mm256_min_epu8(cells, _mm256_xor_si256(cells, alive)));
   // 200 has its top bit set, 0 has not.

@@ -17,6 +17,7 @@ struct TSurfaceMemory {
   int Height = 0;
 
   std::uint16_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Pitch; }
+  bool operator==(const TSurfaceMemory&) const = default;
 };
 
 class TDisplayDevice {

@@ -13,14 +13,6 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
   return To565(bgr[2], bgr[1], bgr[0]);
 }
 
-bool SameMemory(const TSurfaceMemory& a, const TSurfaceMemory& b) {
-  return a.Pixels == b.Pixels && a.Pitch == b.Pitch && a.Width == b.Width && a.Height == b.Height;
-}
-
-bool SameRect(const TRect& a, const TRect& b) {
-  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 }  // namespace
 
 void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
@@ -33,12 +25,11 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
   if (inside && dest.Width() == 2 * source.Width() && dest.Height() == 2 * source.Height()) {
     // The saver's case: every source pixel becomes exactly a 2 x 2 block.
     const int chunks = StretchChunkCount(source.Width());
-    if (!SameMemory(surface, drawnSurface_) || !SameRect(dest, drawnDest_) ||
-        chunks != drawnChunksPerRow_) {
+    // The same target on the same memory means the same source size, and so the same flags.
+    if (surface != drawnSurface_ || dest != drawnDest_) {
       blackOnSurface_.assign(static_cast<std::size_t>(chunks) * source.Height(), 0);
       drawnSurface_ = surface;
       drawnDest_ = dest;
-      drawnChunksPerRow_ = chunks;
     }
     for (int sy = 0; sy < source.Height(); ++sy) {
       if (sy + kRowsAhead < source.Height()) PrefetchRow(source, surface, sy + kRowsAhead);
@@ -73,13 +64,13 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface,
                                  int sy) const {
   PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(source.Width()) * 3);
-  const std::uint8_t* black =
-      blackOnSurface_.data() + static_cast<std::size_t>(drawnChunksPerRow_) * sy;
+  const int chunks = StretchChunkCount(source.Width());
+  const std::uint8_t* black = blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
   std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
   std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
   const auto chunkBytes = static_cast<std::size_t>(std::min(source.Width(), kStretchChunkPixels)) *
                           2 * sizeof(std::uint16_t);
-  for (int chunk = 0; chunk < drawnChunksPerRow_; ++chunk) {
+  for (int chunk = 0; chunk < chunks; ++chunk) {
     if (black[chunk] != 0) continue;
     const int x = 2 * StretchChunkStart(chunk, source.Width());
     PrefetchForWrite(upper + x, chunkBytes);
@@ -95,15 +86,16 @@ void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
   if (drawn.Width() <= 0 || drawn.Height() <= 0 || drawnSurface_.Pixels == nullptr) return;
   const int sourceWidth = drawnDest_.Width() / 2;
   const int sourceHeight = drawnDest_.Height() / 2;
+  const int chunks = StretchChunkCount(sourceWidth);
   // Source rows and chunks whose 2 x 2 blocks meet the drawn box.
   const int firstRow = std::max((drawn.Top - drawnDest_.Top) / 2, 0);
   const int endRow = std::min((drawn.Bottom - drawnDest_.Top + 1) / 2, sourceHeight);
-  for (int chunk = 0; chunk < drawnChunksPerRow_; ++chunk) {
+  for (int chunk = 0; chunk < chunks; ++chunk) {
     const int left = drawnDest_.Left + 2 * StretchChunkStart(chunk, sourceWidth);
     const int right = left + 2 * std::min(sourceWidth, kStretchChunkPixels);
     if (right <= drawn.Left || left >= drawn.Right) continue;
     for (int sy = firstRow; sy < endRow; ++sy) {
-      blackOnSurface_[static_cast<std::size_t>(drawnChunksPerRow_) * sy + chunk] = 0;
+      blackOnSurface_[static_cast<std::size_t>(chunks) * sy + chunk] = 0;
     }
   }
 }

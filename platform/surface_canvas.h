@@ -40,7 +40,6 @@ class TSurfaceCanvas {
   // and nothing else draws there; text clears the flags under it.
   TSurfaceMemory drawnSurface_{};
   TRect drawnDest_{};
-  int drawnChunksPerRow_ = 0;
   std::vector<std::uint8_t> blackOnSurface_;
 };
 

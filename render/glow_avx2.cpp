@@ -59,20 +59,13 @@ struct TCompactRow {
   const std::uint8_t* At(int x) const { return bytes + kPad + x; }
 };
 
-// The cells of the chunk at `bytes` into `into`; a chunk of zeros needs no shuffling.
-QUORVANE_TARGET_AVX2 inline void GatherChunk(const std::uint8_t* bytes, const __m256i control[3],
-                                             std::uint8_t* into) {
-  const chunk::TSpread raw = chunk::LoadChunk(bytes);
-  chunk::StoreBytes(into,
-                    chunk::IsZero(raw) ? _mm256_setzero_si256() : chunk::Gather(raw, control));
-}
-
 QUORVANE_TARGET_AVX2 void GatherRow(const std::uint8_t* row, const __m256i control[3],
                                     TCompactRow& into) {
   for (int x = 0; x < chunk::kLastStart; x += chunk::kCells) {
-    GatherChunk(row + 3 * x, control, into.At(x));
+    chunk::StoreBytes(into.At(x), chunk::Gather(row + 3 * x, control));
   }
-  GatherChunk(row + 3 * chunk::kLastStart, control, into.At(chunk::kLastStart));
+  chunk::StoreBytes(into.At(chunk::kLastStart),
+                    chunk::Gather(row + 3 * chunk::kLastStart, control));
 }
 
 // The filtered values of 32 cells from the cells themselves and their diagonal neighbours.

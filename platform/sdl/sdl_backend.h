@@ -4,8 +4,8 @@
 // desktop with the picture scaled by pixel repetition, 4:3 kept, black bars; hidden pointer: a
 // display count over SDL_ShowCursor; text: FreeType through TtfText; clock: SDL's millisecond
 // ticks; events: a wait on the X connection's socket (SDL_WaitEventTimeout elsewhere), text
-// input for characters, focus for activation,
-// SIGINT/SIGTERM/SIGHUP as a close; error box: SDL's message box and stderr.
+// input for characters, focus for activation, SIGINT/SIGTERM/SIGHUP as a close; error box: SDL's
+// message box and stderr.
 #pragma once
 
 #include <chrono>

@@ -25,10 +25,6 @@ int TX11Connection::Socket() const {
   return display_ ? ConnectionNumber(static_cast<::Display*>(display_)) : -1;
 }
 
-bool TX11Connection::HasQueuedEvents() const {
-  return display_ && QLength(static_cast<::Display*>(display_)) > 0;
-}
-
 bool TX11Connection::ReadEvents() {
   auto* display = static_cast<::Display*>(display_);
   if (!display) return false;
@@ -46,9 +42,6 @@ bool TX11Connection::ReadEvents() {
 TX11Connection::TX11Connection(SDL_Window*) {}
 int TX11Connection::Socket() const {
   return -1;
-}
-bool TX11Connection::HasQueuedEvents() const {
-  return false;
 }
 bool TX11Connection::ReadEvents() {
   return false;

@@ -13,8 +13,6 @@ class TX11Connection {
 
   bool Open() const { return display_ != nullptr; }
   int Socket() const;
-  // Whether Xlib holds events it has read but not handed on yet; these never show on the socket.
-  bool HasQueuedEvents() const;
   // Reads what the server has sent, without waiting, and drops the shared-memory extension's
   // reports of finished copies, which only the presenter's request numbers depend on. Returns
   // whether other events are left for SDL.
