@@ -12,12 +12,16 @@ namespace platform {
 // last chunk overlaps the one before. Chunk i starts at StretchChunkStart(i, width).
 constexpr int kStretchChunkPixels = 32;
 
+// Conditionals rather than std::min and std::max: these run for every chunk, and GCC keeps the
+// references those take in memory.
 constexpr int StretchChunkCount(int width) {
-  return (std::max(width, 0) + kStretchChunkPixels - 1) / kStretchChunkPixels;
+  return width > 0 ? (width + kStretchChunkPixels - 1) / kStretchChunkPixels : 0;
 }
 
 constexpr int StretchChunkStart(int chunk, int width) {
-  return std::min(chunk * kStretchChunkPixels, std::max(width - kStretchChunkPixels, 0));
+  const int last = width > kStretchChunkPixels ? width - kStretchChunkPixels : 0;
+  const int start = chunk * kStretchChunkPixels;
+  return start < last ? start : last;
 }
 
 // Converts `width` pixels (blue, green, red bytes) at `in` to 5-6-5 and writes each one twice,

@@ -63,18 +63,26 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 // which stay black unless the picture grew there.
 void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface,
                                  int sy) const {
-  PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(source.Width()) * 3);
-  const int chunks = StretchChunkCount(source.Width());
+  const int width = source.Width();
+  PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(width) * 3);
+  const int chunks = StretchChunkCount(width);
   const std::uint8_t* black = blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
   std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
   std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
-  const auto chunkBytes = static_cast<std::size_t>(std::min(source.Width(), kStretchChunkPixels)) *
-                          2 * sizeof(std::uint16_t);
+  if (width < kStretchChunkPixels) {
+    if (black[0] == 0) {
+      PrefetchForWrite(upper, static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
+      PrefetchForWrite(lower, static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
+    }
+    return;
+  }
+  // A whole chunk: twice its pixels in each row, a fixed size that the loop below unrolls.
+  constexpr std::size_t kChunkBytes = 2 * kStretchChunkPixels * sizeof(std::uint16_t);
   for (int chunk = 0; chunk < chunks; ++chunk) {
     if (black[chunk] != 0) continue;
-    const int x = 2 * StretchChunkStart(chunk, source.Width());
-    PrefetchForWrite(upper + x, chunkBytes);
-    PrefetchForWrite(lower + x, chunkBytes);
+    const int x = 2 * StretchChunkStart(chunk, width);
+    PrefetchForWrite(upper + x, kChunkBytes);
+    PrefetchForWrite(lower + x, kChunkBytes);
   }
 }
 
