@@ -1,7 +1,8 @@
 // quorvane-bench: the per-frame routines of the product and of the plain reference, timed on the
-// same field (bench_field.h). Every iteration starts from that field again; only the routine
-// itself is timed, with the steady clock, so that restoring the field and the benchmark's own
-// bookkeeping stay out of the figures.
+// same fields (bench_field.h): each benchmark's argument is the field's age in generations, two
+// seconds and twenty seconds into a run. Every iteration starts from that field again; only the
+// routine itself is timed, with the steady clock, so that restoring the field and the benchmark's
+// own bookkeeping stay out of the figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ struct Snapshot {
 template <class Step, class Prepare = void (*)(app::TMForm&)>
 void RunOnField(
     benchmark::State& state, Step step, Prepare prepare = [](app::TMForm&) {}) {
-  bench::Saver saver;
+  bench::Saver saver(static_cast<int>(state.range(0)));
   auto snapshot = std::make_unique<Snapshot>(saver.form->Field);
   for (auto _ : state) {
     snapshot->Restore(saver.form->Field);
@@ -106,15 +107,23 @@ void ReferenceTick(benchmark::State& state) {
   });
 }
 
-BENCHMARK(ProductStepLife)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ReferenceStepLife)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ProductApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ReferenceApplyGlow)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ProductPresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ProductPresentFrameWholeSurface)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ReferencePresentFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ProductTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(ReferenceTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
+void OnBothFields(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(bench::kTwoSeconds)
+      ->Arg(bench::kTwentySeconds)
+      ->ArgName("generations")
+      ->Unit(benchmark::kMicrosecond)
+      ->UseManualTime();
+}
+
+BENCHMARK(ProductStepLife)->Apply(OnBothFields);
+BENCHMARK(ReferenceStepLife)->Apply(OnBothFields);
+BENCHMARK(ProductApplyGlow)->Apply(OnBothFields);
+BENCHMARK(ReferenceApplyGlow)->Apply(OnBothFields);
+BENCHMARK(ProductPresentFrame)->Apply(OnBothFields);
+BENCHMARK(ProductPresentFrameWholeSurface)->Apply(OnBothFields);
+BENCHMARK(ReferencePresentFrame)->Apply(OnBothFields);
+BENCHMARK(ProductTick)->Apply(OnBothFields);
+BENCHMARK(ReferenceTick)->Apply(OnBothFields);
 
 }  // namespace
 

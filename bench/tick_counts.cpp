@@ -1,9 +1,9 @@
-// quorvane-ticks: runs ticks of the product or of the reference on the benchmark field, for
+// quorvane-ticks: runs ticks of the product or of the reference on a benchmark field, for
 // counting instructions under callgrind (bench/instructions). A tick is the generation step, the
 // glow and the composition of the frame with its credit line, as in quorvane-bench; the flip is
 // not part of it. Each tick is counted on its own: callgrind's counters are zeroed before it and
 // dumped after it, and nothing else is collected when run with --collect-atstart=no.
-//   quorvane-ticks product|reference [TICKS]
+//   quorvane-ticks product|reference [TICKS] [GENERATIONS]   (the field's age, bench_field.h)
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -19,11 +19,12 @@
 int main(int argc, char** argv) {
   const std::string_view which = argc > 1 ? argv[1] : "";
   const int ticks = argc > 2 ? std::atoi(argv[2]) : 20;
-  if ((which != "product" && which != "reference") || ticks <= 0) {
-    std::fprintf(stderr, "usage: quorvane-ticks product|reference [TICKS]\n");
+  const int generations = argc > 3 ? std::atoi(argv[3]) : bench::kTwoSeconds;
+  if ((which != "product" && which != "reference") || ticks <= 0 || generations < 0) {
+    std::fprintf(stderr, "usage: quorvane-ticks product|reference [TICKS] [GENERATIONS]\n");
     return 2;
   }
-  bench::Saver saver;
+  bench::Saver saver(generations);
   app::TMForm& f = *saver.form;
   for (int i = 0; i < ticks; ++i) {
     CALLGRIND_ZERO_STATS;
