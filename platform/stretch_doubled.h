@@ -3,7 +3,6 @@
 // plain one.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 namespace platform {
