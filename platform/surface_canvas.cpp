@@ -69,14 +69,9 @@ void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& su
   const std::uint8_t* black = blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
   std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
   std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
-  if (width < kStretchChunkPixels) {
-    if (black[0] == 0) {
-      PrefetchForWrite(upper, static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
-      PrefetchForWrite(lower, static_cast<std::size_t>(width) * 2 * sizeof(std::uint16_t));
-    }
-    return;
-  }
-  // A whole chunk: twice its pixels in each row, a fixed size that the loop below unrolls.
+  // Rows narrower than a chunk are not the saver's; the surface is asked for by whole chunks,
+  // twice a chunk's pixels in each row, a fixed size that the loop below unrolls.
+  if (width < kStretchChunkPixels) return;
   constexpr std::size_t kChunkBytes = 2 * kStretchChunkPixels * sizeof(std::uint16_t);
   for (int chunk = 0; chunk < chunks; ++chunk) {
     if (black[chunk] != 0) continue;

@@ -292,7 +292,7 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
       timeoutMs ? origin_ + milliseconds(ClockMilliseconds() + *timeoutMs) : Clock::time_point{};
   // With a frame due later, what comes meanwhile is taken once, after the sleep: right after a
   // frame there is seldom anything but the server's report of it, and each read is a system call.
-  bool take = !(x11_ && timeoutMs && *timeoutMs > 0);
+  bool take = !timeoutMs || *timeoutMs == 0;
   while (pending_.empty()) {
     if (x11_ && take) {
       TakeX11Events();
