@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# CTest's emulator for the Windows build: runs a program under Wine in the given prefix,
-# creating the prefix on first use. Usage: wine-emulator.sh PREFIX PROGRAM [ARGS...]
+# CTest's emulator for the Windows build: runs a program under Wine in the given prefix.
+#   wine-emulator.sh PREFIX PROGRAM [ARGS...]   run one program (creates the prefix on first use)
+#   wine-emulator.sh PREFIX --start-server      create the prefix and start its one wineserver
+#   wine-emulator.sh PREFIX --stop-server       end that wineserver and every program under it
+#
+# Every test connects to one wineserver that lives for the whole run. With a server per test,
+# a test that starts while the previous test's server is shutting down fails before its
+# program runs, without a word.
 set -euo pipefail
 prefix=$1
 shift
@@ -11,15 +17,60 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # The unit tests open no window; keep them off any screen that happens to be set.
 unset DISPLAY WAYLAND_DISPLAY
 wine=${QUORVANE_WINE:-/usr/lib/wine/wine64}
+wineserver=$(dirname "$wine")/wineserver
+
+# A wineserver works in a folder named after its prefix's device and inode.
+server_running() {
+  local id pid
+  id=$(stat -c 'server-%D-' "$prefix")$(printf '%x' "$(stat -c '%i' "$prefix")")
+  for pid in $(pgrep -x 'wineserver(64)?'); do
+    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */"$id" ]] && return 0
+  done
+  return 1
+}
 
 # Tests run in parallel: the first one creates the prefix while the others wait for it.
-mkdir -p "$prefix"
-(
-  flock 9
-  if [ ! -f "$prefix/system.reg" ]; then
-    "$wine" wineboot --init >/dev/null 2>&1 || true
-    "$(dirname "$wine")/wineserver" -w
-  fi
-) 9>"$prefix.lock"
+make_prefix() {
+  mkdir -p "$prefix"
+  (
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+      "$wine" wineboot --init >/dev/null 2>&1 || true
+      "$wineserver" -w
+    fi
+  ) 9>"$prefix.lock"
+}
 
-exec "$wine" "$@"
+case "${1:-}" in
+  --start-server)
+    make_prefix
+    # A server left from listing the tests may still be running down: let it end first, so
+    # that the one started here is the persistent one. (Debian's wineserver ends as soon as
+    # its last client does, unless told otherwise.)
+    timeout 60 "$wineserver" -w || true
+    "$wineserver" -p
+    for _ in $(seq 100); do
+      server_running && exit 0
+      sleep 0.1
+    done
+    echo "wine-emulator: the wineserver for $prefix did not start" >&2
+    exit 1
+    ;;
+  --stop-server)
+    "$wineserver" -k 2>/dev/null || true
+    timeout 60 "$wineserver" -w || true
+    exit 0
+    ;;
+esac
+
+make_prefix
+status=0
+"$wine" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  # Never a silent failure: say whether Wine had its server, and how the program ended.
+  server=no
+  server_running && server=yes
+  echo "wine-emulator: '$*' ended with status $status under Wine" \
+    "(prefix $prefix, wineserver running: $server)" >&2
+fi
+exit "$status"

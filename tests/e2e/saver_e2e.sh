@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux saver on its own Xvfb server.
-#   saver_e2e.sh CASE SAVER PROBE CLOSE_REQUEST
+#   saver_e2e.sh CASE SAVER PROBE CLOSE_REQUEST FRAME_WATCH
 # Each case starts a fresh Xvfb on a free display number, runs the saver on it, drives it with
-# xdotool and looks at it with `import`; everything it starts is ended on exit.
+# xdotool and looks at it with `import`; everything it starts is ended on exit. Waits are for
+# a condition (a window, frames shown, an exit), each with a bound generous enough for a
+# loaded machine, never a sleep for a guessed time.
 set -u
 case_name=$1
 saver=$2
 probe=$3
 close_request=${4:-}
+frame_watch=${5:-}
 work=$(mktemp -d)
 xvfb_pid=""
 saver_pid=""
@@ -31,7 +34,7 @@ start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 5>&-
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     [ -s "$work/displayfd" ] && break
     sleep 0.05
   done
@@ -43,13 +46,18 @@ start_xvfb() {
 start_saver() {
   "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
   saver_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
     sleep 0.05
   done
-  fail "no saver window appeared"
+  fail "no saver window within 20 s"
+}
+
+# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
+wait_frames() {
+  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
 }
 
 # Waits up to $1 seconds for the saver to exit; sets exit_status.
@@ -76,21 +84,22 @@ shot() {
 
 probe_value() { "$probe" "$work/$1.ppm" | sed -n "s/^$2=//p"; }
 
-# The warm-up is eleven frames of 33 ms; give it ample time.
-warm_up() { sleep 1.2; }
+# The exit is armed at the start of the twelfth tick: wait for twelve frames, and one more for
+# a change of the screen that was not a frame.
+warm_up() { wait_frames 13; }
 
 case "$case_name" in
   picture)
     start_xvfb 800x600x16
     start_saver /s
-    sleep 1
+    wait_frames 3
     geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
     case "$geometry" in
       *Position:0,0*Geometry:800x600*) ;;
       *) fail "window not full screen: $geometry" ;;
     esac
     shot one
-    sleep 0.5
+    wait_frames 2
     shot two
     [ -n "${SHOT_OUT:-}" ] && cp "$work/one.png" "$SHOT_OUT"
     [ "$(probe_value one stray)" = 0 ] || fail "red or blue outside the credit line"
@@ -111,16 +120,16 @@ case "$case_name" in
     start_saver
     warm_up
     xdotool key shift
-    sleep 0.4
+    wait_frames 3  # input is taken between frames
     still_running || fail "Shift ended the saver"
     xdotool type q
-    wait_exit 1 || fail "a typed character did not end the saver"
+    wait_exit 10 || fail "a typed character did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status"
     # Escape types a character on the saver's home platform too.
     start_saver
     warm_up
     xdotool key Escape
-    wait_exit 1 || fail "Escape did not end the saver"
+    wait_exit 10 || fail "Escape did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status after Escape"
     ;;
   pointer)
@@ -128,48 +137,50 @@ case "$case_name" in
     xdotool mousemove 0 0
     start_saver
     warm_up
-    for step in $(seq 1 40); do
-      xdotool mousemove $(( step * 3 )) 0
-      sleep 0.01
+    # 2 pixels a move: even two moves merged into one stay within 4.
+    for step in $(seq 1 60); do
+      xdotool mousemove $(( step * 2 )) 0
     done
-    sleep 0.3
+    wait_frames 3
     still_running || fail "a slow pointer walk ended the saver"
     xdotool mousemove 400 300
-    wait_exit 1 || fail "a pointer jump did not end the saver"
+    wait_exit 10 || fail "a pointer jump did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status"
     ;;
   signals)
     start_xvfb 800x600x16
     for signal in TERM INT HUP; do
       start_saver
-      sleep 0.5
+      wait_frames 1
       kill -s "$signal" "$saver_pid"
-      wait_exit 2 || fail "SIG$signal did not end the saver"
+      wait_exit 10 || fail "SIG$signal did not end the saver"
       [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status"
     done
     ;;
   window-closed)
     start_xvfb 800x600x16
     start_saver
-    sleep 0.5
+    wait_frames 1
     "$close_request" "$window" || fail "could not send the close request"
-    wait_exit 2 || fail "closing the window did not end the saver"
+    wait_exit 10 || fail "closing the window did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status"
     ;;
   display-lost)
     start_xvfb 800x600x16
     start_saver
-    sleep 0.5
+    wait_frames 1
+    lost=$(date +%s%N)
     kill -9 "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
-    wait_exit 1 || fail "the saver did not end within a second of losing its display"
+    wait_exit 10 || fail "the saver still runs 10 s after losing its display"
+    echo "ended $(( ($(date +%s%N) - lost) / 1000000 )) ms after losing its display"
     [ "$exit_status" != 0 ] || fail "losing the display reported success"
     ;;
   letterbox)
     start_xvfb 1280x1024x24
     start_saver
-    sleep 1
+    wait_frames 3
     geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
     case "$geometry" in
       *Position:0,0*Geometry:1280x1024*) ;;
@@ -186,7 +197,7 @@ case "$case_name" in
     [ "$(probe_value wide stray)" = 0 ] || fail "red or blue outside the credit line"
     still_running || fail "saver ended"
     kill -s TERM "$saver_pid"
-    wait_exit 2 && [ "$exit_status" = 0 ] || fail "did not end cleanly"
+    wait_exit 10 && [ "$exit_status" = 0 ] || fail "did not end cleanly"
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$saver" >"$work/out" 2>"$work/err"
