@@ -48,7 +48,8 @@ case "${1:-}" in
     # that the one started here is the persistent one. (Debian's wineserver ends as soon as
     # its last client does, unless told otherwise.)
     timeout 60 "$wineserver" -w || true
-    "$wineserver" -p
+    # Detached from CTest's output pipes, which it would otherwise hold open to the end.
+    "$wineserver" -p </dev/null >/dev/null 2>&1
     for _ in $(seq 100); do
       server_running && exit 0
       sleep 0.1

@@ -15,8 +15,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cm
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF
 cmake --build "$build" -j "$jobs"
 
-# Build the emulator's Wine prefix once, before any test is timed.
+# Build the emulator's Wine prefix once, before any test is timed. CTest starts the run's one
+# wineserver and ends it; should CTest itself be stopped, it is ended here.
 bash cmake/wine-emulator.sh "$build/wineprefix" "$build/tests/quorvane-tests.exe" \
   --gtest_list_tests >/dev/null
+trap 'bash cmake/wine-emulator.sh "$build/wineprefix" --stop-server' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "Windows saver: $build/Quorvane.scr"

@@ -8,4 +8,6 @@ source "$(dirname "$0")/wine_session.sh"
 start_session "$geometry"
 status=0
 timeout 240 "$WINE" "$@" || status=$?
+# Never a silent failure: a program that Wine could not start prints nothing of its own.
+[ "$status" = 0 ] || echo "run_in_session: '$*' ended with status $status under Wine" >&2
 exit "$status"

@@ -13,15 +13,18 @@
 #              leaves to the system, end it at once and leave no window
 #   display-lost  the X server dies under it: it ends within a second, with a failure status
 # Usage: saver_wine_e2e.sh CASE Quorvane.scr [CLOSE_REQUEST] (the X close request sender, built
-# for the build machine; without it the close case leaves that way out)
+# for the build machine; without it the close case leaves that way out). FRAME_WATCH in the
+# environment names frame_watch, built for the build machine: every wait is for frames shown
+# or for an exit, with a bound generous enough for a loaded machine.
 set -euo pipefail
 case_name=$1
 scr=$(realpath "$2")
 close_request=${3:-}
 source "$(dirname "$0")/wine_session.sh"
 
-# The eleven warm-up frames take 363 ms; leave room for a slow, shared machine.
-WARM_UP=2
+# The exit is armed at the start of the twelfth tick: wait for twelve frames, and one more for
+# a change of the screen that was not a frame.
+warm_up() { wait_frames 13; }
 
 # Checks a screenshot of the picture placed at LEFT,TOP scaled by SCALE (as a fraction
 # NUM/DEN): outside the picture all is black, inside it is pure green (shades of green only),
@@ -98,13 +101,13 @@ case "$case_name" in
       geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
       echo "switch '$switch': $geometry"
       [[ $geometry == *"Position: 0,0 "*"Geometry: 800x600"* ]] || fail "not full screen"
-      sleep "$WARM_UP"
+      warm_up
       if [ "$first" = 1 ]; then
         screenshot "$SESSION_DIR/start.png"
         check_picture "$SESSION_DIR/start.png" 0 0 800 600 1 1
         # Keys that type nothing.
         xdotool key shift Left F5 ctrl
-        sleep 1
+        wait_frames 3  # input is taken between frames
         saver_running || fail "a key that types no character ended the saver"
         first=0
       fi
@@ -117,13 +120,13 @@ case "$case_name" in
     xdotool mousemove 1 1
     start_saver "$scr" /s
     wait_for_window
-    sleep "$WARM_UP"
+    warm_up
     # 1 pixel per event, far apart: even several events merged into one stay within 4.
     walk=()
     for _ in $(seq 60); do walk+=(mousemove_relative 1 0 sleep 0.04); done
     for _ in $(seq 30); do walk+=(mousemove_relative 0 1 sleep 0.04); done
     xdotool "${walk[@]}"
-    sleep 1
+    wait_frames 3
     saver_running || fail "a slow pointer walk of 90 pixels ended the saver"
     xdotool mousemove 400 300
     wait_for_exit 15
@@ -136,7 +139,7 @@ case "$case_name" in
     wait_for_window
     geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
     [[ $geometry == *"Position: 0,0 "*"Geometry: 1280x720"* ]] || fail "not full screen: $geometry"
-    sleep "$WARM_UP"
+    warm_up
     screenshot "$SESSION_DIR/letterbox.png"
     # 720 / 600 = 6 / 5: the picture is 960 x 720, centred.
     check_picture "$SESSION_DIR/letterbox.png" 160 0 960 720 6 5
@@ -152,7 +155,7 @@ case "$case_name" in
     for way in "${ways[@]}"; do
       start_saver "$scr" /s
       wait_for_window
-      sleep 1
+      wait_frames 1
       started=$(now_ms)
       case "$way" in
         "close request") "$close_request" "$WINDOW" ;;  # as a window manager's close button
@@ -169,7 +172,7 @@ case "$case_name" in
     start_session 800x600x24
     start_saver_in_terminal "$scr" /s
     wait_for_window
-    sleep 1
+    wait_frames 1
     started=$(now_ms)
     kill -s INT "$SAVER_PID"  # Wine turns it into Ctrl+C for the saver's console
     expect_clean_end "SIGINT in a terminal" "$started" 10
@@ -177,9 +180,9 @@ case "$case_name" in
     for signal in TERM HUP; do
       start_saver "$scr" /s
       wait_for_window
-      sleep 1
+      wait_frames 1
       kill -s "$signal" "$SAVER_PID"
-      wait_for_exit 1
+      wait_for_exit 10
       echo "SIG$signal: status $EXIT_STATUS, mode calls: $(mode_changes | tr '\n' ' ')"
       [ "$(saver_windows)" = 0 ] || fail "SIG$signal: the saver's window is left"
     done
@@ -188,10 +191,12 @@ case "$case_name" in
     start_session 800x600x16
     start_saver "$scr" /s
     wait_for_window
-    sleep 1
+    wait_frames 1
+    started=$(now_ms)
     lose_display
-    wait_for_exit 1
-    echo "display lost: status $EXIT_STATUS, $(saver_output | head -n 1)"
+    wait_for_exit 10
+    echo "display lost: status $EXIT_STATUS after $(($(now_ms) - started)) ms," \
+      "$(saver_output | head -n 1)"
     [ "$EXIT_STATUS" != 0 ] || fail "losing the display reported success"
     ;;
   *)

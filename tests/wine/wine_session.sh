@@ -7,6 +7,7 @@
 #   start_saver_in_terminal SCR [ARGS...]  the same, in a terminal of its own
 #   wait_for_window                    the saver's window id once it is shown (WINDOW)
 #   wait_for_exit SECONDS              waits for the saver to end: its status in EXIT_STATUS
+#   wait_frames N                      waits until the screen has shown N new frames
 #   saver_windows                      how many windows with the saver's title there are
 #   mode_changes                       the saver's display-mode calls, "switch" or "restore"
 #   saver_output                       what the saver wrote, without Wine's trace
@@ -25,6 +26,8 @@ SAVER_PID=
 WAIT_PID=  # what to `wait` on for the saver's status: the saver, or the terminal it runs in
 XVFB_PID=
 SESSION_DIR=
+# frame_watch, built for the build machine (see frame_watch.cpp); the caller sets it.
+FRAME_WATCH=${FRAME_WATCH:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -69,11 +72,19 @@ start_session() {
   # The first start of a fresh prefix builds it; do that before anything is timed.
   timeout 300 "$WINE" wineboot --init >"$SESSION_DIR/wineboot.log" 2>&1 ||
     fail "wineboot failed: $(tail -n 5 "$SESSION_DIR/wineboot.log")"
-  timeout 120 "$WINESERVER" -w || true
+  # One wineserver for the whole session, ended by end_session. Debian's wineserver otherwise
+  # ends the moment its last program does, and a program started just then fails before it
+  # runs, without a word.
+  timeout 120 "$WINESERVER" -w || fail "the wineserver of wineboot did not end"
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1 || fail "the session's wineserver did not start"
 }
 
+# A program that fails says so, whether it ran or Wine could not start it.
 run_wine() {
-  "$WINE" "$@"
+  local status=0
+  "$WINE" "$@" || status=$?
+  [ "$status" = 0 ] || echo "wine: '$*' ended with status $status" >&2
+  return "$status"
 }
 
 start_saver() {
@@ -106,10 +117,19 @@ wait_for_window() {
   for _ in $(seq 300); do
     WINDOW=$(xdotool search --onlyvisible --name "^$SAVER_TITLE\$" 2>/dev/null | head -n 1 || true)
     [ -n "$WINDOW" ] && return 0
-    kill -0 "$SAVER_PID" 2>/dev/null || fail "the saver ended before its window showed: $(saver_output)"
+    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+      local status=0
+      wait "$WAIT_PID" || status=$?
+      fail "the saver ended with status $status before its window showed: $(saver_output)"
+    fi
     sleep 0.1
   done
   fail "no saver window within 30 s"
+}
+
+wait_frames() {
+  [ -n "$FRAME_WATCH" ] || fail "no frame_watch to wait on frames with"
+  "$FRAME_WATCH" "$1" 60 || fail "fewer than $1 frames shown within 60 s"
 }
 
 saver_running() {
