@@ -48,12 +48,12 @@ case "${1:-}" in
     # that the one started here is the persistent one. (Debian's wineserver ends as soon as
     # its last client does, unless told otherwise.)
     timeout 60 "$wineserver" -w || true
-    # Detached from CTest's output pipes, which it would otherwise hold open to the end.
+    # Detached from CTest's output pipes, which it would otherwise hold open to the end; so
+    # are Wine's own services, which the first program starts and which live as long as the
+    # server: start them here.
     "$wineserver" -p </dev/null >/dev/null 2>&1
-    for _ in $(seq 100); do
-      server_running && exit 0
-      sleep 0.1
-    done
+    "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    server_running && exit 0
     echo "wine-emulator: the wineserver for $prefix did not start" >&2
     exit 1
     ;;

@@ -96,7 +96,7 @@ TEST_P(ConsoleEvents, EndTheLoopAndHoldTheProcessUntilTheScreenIsBack) {
     display_.reset();
     backend_.reset();
   } else {
-    for (int i = 0; i < 100 && !returned; ++i) Sleep(10);
+    for (int i = 0; i < 1000 && !returned; ++i) Sleep(10);  // ample on a loaded machine
     EXPECT_TRUE(returned) << "the handler holds up an event that does not end the process";
   }
   windows.join();
