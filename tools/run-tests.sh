@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, then the unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzer, the Windows saver's tests
+# under Wine, and the release artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $PACKAGE_PACKAGES
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -22,3 +23,6 @@ bash tools/run-fuzz.sh
 
 # The Windows saver, cross-built, its tests under Wine.
 bash tools/run-windows-tests.sh
+
+# The release artifacts: the Debian package, checked with lintian, and the Windows zip.
+bash tools/package.sh
