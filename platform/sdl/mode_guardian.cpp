@@ -69,8 +69,7 @@ void Reply(int socket, unsigned char byte) {
   }
   if (screen && former) {
     const std::optional<TScreenSetting> now = screen->Read();
-    const bool asLeft = taken ? now == taken : now && OnlySwitchedTo(*former, *now, width, height);
-    if (asLeft) screen->Restore(*former);
+    if (now && ShouldRestore(*former, taken, *now, width, height)) screen->Restore(*former);
   }
   _exit(0);
 }

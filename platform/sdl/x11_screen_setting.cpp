@@ -35,6 +35,11 @@ int EndOnLostServer(::Display*) {
 
 }  // namespace
 
+bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSetting>& taken,
+                   const TScreenSetting& now, unsigned width, unsigned height) {
+  return taken ? now == *taken : OnlySwitchedTo(former, now, width, height);
+}
+
 struct TX11RandrScreen::State {
   ::Display* display = nullptr;
   ::Window root = 0;

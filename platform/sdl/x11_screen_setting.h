@@ -36,6 +36,12 @@ struct TScreenSetting {
 bool OnlySwitchedTo(const TScreenSetting& former, const TScreenSetting& now, unsigned width,
                     unsigned height);
 
+// The guardian's decision once the saver is gone: restore `former` only when the screen is `now`
+// as the saver left it: as it was right after the switch (`taken`), or, with the switch not yet
+// reported, as a switch to width x height alone would leave it. Any other screen is the user's.
+bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSetting>& taken,
+                   const TScreenSetting& now, unsigned width, unsigned height);
+
 class TX11RandrScreen {
  public:
   // Connects to $DISPLAY; null when there is no server or it has no RandR 1.2. Meant for a
