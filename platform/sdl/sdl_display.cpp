@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "platform/errors.h"
 #include "platform/sdl/mode_guardian.h"
@@ -83,13 +85,15 @@ TSdlDisplay::~TSdlDisplay() {
   if (guarded_) guardian_.Released();
 }
 
-// The exact mode, then the same size at the display's own depth, then the desktop. A mode is
-// switched only with the guardian armed, so that the screen comes back whatever ends the saver.
+// The exact mode, then the same size at the display's own depth, then the desktop. On X a mode
+// is switched only with the guardian armed, so that the screen comes back whatever ends the
+// saver; elsewhere (Wayland) a full-screen mode is the compositor's and ends with the process.
 TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
   TScreenMode mode = TScreenMode::Desktop;
-  guarded_ = guardian_.Arm(request.Width, request.Height);
-  if (guarded_) {
+  const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  guarded_ = onX11 && guardian_.Arm(request.Width, request.Height);
+  if (guarded_ || !onX11) {
     Switcher switcher(window_, index);
     mode = platform::TakeScreen(switcher, request.Width, request.Height, request.BitCount);
     if (mode != TScreenMode::Desktop) guardian_.Taken();
