@@ -150,9 +150,9 @@ sleep 0.3
 kill -0 "$saver_pid" 2>/dev/null || fail "a slow pointer walk ended the saver"
 xdotool mousemove 400 300
 start=$(now_ms)
-wait_exit 2 || fail "a pointer jump did not end the saver"
-[ "$exit_status" = 0 ] || fail "pointer: exit status $exit_status"
 wait_restored "$start" || fail "pointer: output shows $(output_mode) 2 s later, not $former"
+wait_exit 5 || fail "a pointer jump did not end the saver"
+[ "$exit_status" = 0 ] || fail "pointer: exit status $exit_status"
 no_guardian_left pointer
 
 # --- every way out gives the former mode back within 2 s ---
@@ -167,13 +167,14 @@ for way in $ways; do
     key) sleep 0.5; start=$(now_ms); xdotool type q ;;
     *) kill -s "$way" "$saver_pid" ;;
   esac
-  wait_exit 2 || fail "$way did not end the saver"
+  # The mode, not the process's end, is what is timed: a sanitizer's checks at exit come after.
+  wait_restored "$start" || fail "$way: output shows $(output_mode) 2 s later, not $former"
+  wait_exit 5 || fail "$way did not end the saver"
   case "$way" in
     key | TERM) expected_status=0 ;;
     *) expected_status=$(( 128 + $(kill -l "$way") )) ;;
   esac
   [ "$exit_status" = "$expected_status" ] || fail "$way: exit status $exit_status"
-  wait_restored "$start" || fail "$way: output shows $(output_mode) 2 s later, not $former"
   echo "$way: former mode $former back after $restored_ms ms"
   no_guardian_left "$way"
 done
@@ -187,7 +188,7 @@ if [ "$config" != no800 ]; then
     fail "could not set $chosen"
   sleep 0.3
   kill -9 "$saver_pid"
-  wait_exit 2 || fail "SIGKILL did not end the saver"
+  wait_exit 5 || fail "SIGKILL did not end the saver"
   no_guardian_left "user's mode"
   [ "$(output_mode)" = "$chosen+0+0" ] || fail "the user's mode was undone: $(output_mode)"
   echo "user's mode $chosen kept after SIGKILL"
