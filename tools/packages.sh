@@ -5,7 +5,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libx11-dev libxext-dev libxrandr-dev fonts-dejavu-core libpng-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils clang libclang-rt-14-dev"
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps clang libclang-rt-14-dev"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick"
 

@@ -65,9 +65,10 @@ start_xorg() {
   write_xorg_config "$1"
   mkdir -p "$work/xorg.conf.d"
   exec 6>"$work/xorg.displayfd"
-  # -displayfd: the server picks a free display number itself (other servers run beside it).
+  # -displayfd: the server picks a free display number itself (other servers run beside it);
+  # -sharevts -novtswitch: on a machine with a console, it leaves the virtual terminals alone.
   Xorg -displayfd 6 -config "$work/xorg.conf" -configdir "$work/xorg.conf.d" \
-    -logfile "$work/xorg.log" -noreset -nolisten tcp >"$work/xorg.out" 2>&1 &
+    -logfile "$work/xorg.log" -noreset -nolisten tcp -novtswitch -sharevts >"$work/xorg.out" 2>&1 &
   xorg_pid=$!
   exec 6>&-
   for _ in $(seq 200); do
