@@ -1,14 +1,15 @@
 // The SDL2 backend: the real saver on Linux.
 //
 // Checklist: full screen: 800 x 600 x 16, else 800 x 600 at the display's depth, else the whole
-// desktop with the picture scaled by pixel repetition, 4:3 kept, black bars; hidden pointer: a
-// display count over SDL_ShowCursor; text: FreeType through TtfText; clock: SDL's millisecond
-// ticks; events: a wait on the X connection's socket (SDL_WaitEventTimeout elsewhere), text
-// input for characters, focus for activation, SIGINT/SIGTERM/SIGHUP as a close; error box: SDL's
-// message box and stderr.
+// desktop with the picture scaled by pixel repetition, 4:3 kept, black bars (TSdlDisplay, placed
+// by the shared placement module); the former mode back however the process ends (TSdlDisplay,
+// and TModeGuardian where no code of the saver runs); hidden pointer: a display count over
+// SDL_ShowCursor; text: FreeType through TtfText; clock: one steady millisecond clock for the
+// timer and the wait (TFrameClock); events: a wait on the X connection's socket (TX11EventWait;
+// SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; SIGINT/SIGTERM/SIGHUP as a
+// close; error box: SDL's message box and stderr.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,13 +17,16 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/x11_connection.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/mode_guardian.h"
+#include "platform/sdl/x11_event_wait.h"
 
 union SDL_Event;
 
 namespace platform {
 
 class TtfText;
+class TSdlDisplay;
 
 class SdlBackend : public TBackend {
  public:
@@ -40,22 +44,15 @@ class SdlBackend : public TBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  private:
-  class Display;
-  using Clock = std::chrono::steady_clock;
-  // The frame clock: whole milliseconds since start-up.
-  std::uint64_t ClockMilliseconds() const;
-  static constexpr std::chrono::milliseconds kQueuePassInterval{100};
-  void TakeX11Events();
-  // Turns one SDL event into the saver's events (a text input may carry several characters).
+  class TrackedDisplay;
   void Translate(const SDL_Event& event);
 
   std::string title_;
-  Clock::time_point origin_ = Clock::now();
+  TFrameClock clock_;
+  std::unique_ptr<TModeGuardian> guardian_;
   std::unique_ptr<TtfText> text_;
-  Display* display_ = nullptr;         // the open display, for pointer mapping; owned by TDXDraw
-  std::optional<TX11Connection> x11_;  // while a display is open on X11
-  bool passDue_ = true;
-  Clock::time_point nextPass_{};
+  TSdlDisplay* display_ = nullptr;        // the open display, for pointer mapping
+  std::optional<TX11EventWait> x11Wait_;  // while a display is open on X11
   std::deque<TEvent> pending_;
   int cursorCount_ = 0;
 };

@@ -16,6 +16,7 @@ TX11Connection::TX11Connection(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
     auto* display = static_cast<::Display*>(display_);
     if (XShmQueryExtension(display)) completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
   }
@@ -37,6 +38,14 @@ bool TX11Connection::ReadEvents() {
   return QLength(display) > 0;
 }
 
+void TX11Connection::CoverArea(int x, int y, int width, int height) const {
+  auto* display = static_cast<::Display*>(display_);
+  if (!display || width <= 0 || height <= 0) return;
+  XMoveResizeWindow(display, window_, x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  XSync(display, False);
+}
+
 #else
 
 TX11Connection::TX11Connection(SDL_Window*) {}
@@ -46,6 +55,7 @@ int TX11Connection::Socket() const {
 bool TX11Connection::ReadEvents() {
   return false;
 }
+void TX11Connection::CoverArea(int, int, int, int) const {}
 
 #endif
 

@@ -17,9 +17,14 @@ class TX11Connection {
   // reports of finished copies, which only the presenter's request numbers depend on. Returns
   // whether other events are left for SDL.
   bool ReadEvents();
+  // Moves and sizes the window over the given area of the screen. SDL leaves a full-screen window
+  // where it was for the window manager to place; without one (a bare X server) the window would
+  // stay where it was made. Does nothing when not open.
+  void CoverArea(int x, int y, int width, int height) const;
 
  private:
   void* display_ = nullptr;
+  unsigned long window_ = 0;
   int completionEvent_ = -1;
 };
 

@@ -190,17 +190,16 @@ void Win32Display::Flip() {
   ReleaseDC(window_, target);
 }
 
-TRect Win32Display::Picture() const {
+TPicturePlacement Win32Display::Placement() const {
   RECT client{};
   GetClientRect(window_, &client);
-  return PictureRect(client.right - client.left, client.bottom - client.top, width_, height_);
+  return PlacePicture(client.right - client.left, client.bottom - client.top, width_, height_);
 }
 
 void Win32Display::Present(HDC target) {
-  RECT client{};
-  GetClientRect(window_, &client);
-  const TRect picture = Picture();
-  if (picture.Width() == width_ && picture.Height() == height_) {
+  const TPicturePlacement placement = Placement();
+  const TRect& picture = placement.Picture;
+  if (placement.OneToOne()) {
     BitBlt(target, picture.Left, picture.Top, width_, height_, surfaceDc_, 0, 0, SRCCOPY);
   } else {
     // Pixel repetition, no smoothing, like the canvas's own stretch.
@@ -209,14 +208,10 @@ void Win32Display::Present(HDC target) {
                0, width_, height_, SRCCOPY);
   }
   auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  const RECT bars[] = {
-      {0, 0, client.right, picture.Top},
-      {0, picture.Bottom, client.right, client.bottom},
-      {0, picture.Top, picture.Left, picture.Bottom},
-      {picture.Right, picture.Top, client.right, picture.Bottom},
-  };
-  for (const RECT& bar : bars) {
-    if (bar.right > bar.left && bar.bottom > bar.top) FillRect(target, &bar, black);
+  for (int i = 0; i < placement.BarCount; ++i) {
+    const TRect& bar = placement.Bars[static_cast<std::size_t>(i)];
+    const RECT area{bar.Left, bar.Top, bar.Right, bar.Bottom};
+    FillRect(target, &area, black);
   }
 }
 
@@ -253,10 +248,9 @@ LRESULT Win32Display::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       CharTyped(static_cast<wchar_t>(wParam));
       return 0;
     case WM_MOUSEMOVE: {
-      int x = static_cast<short>(LOWORD(lParam));
-      int y = static_cast<short>(HIWORD(lParam));
-      ClientToPicture(Picture(), width_, height_, x, y);
-      owner_.Post({TEvent::Kind::MouseMove, 0, x, y});
+      const TPoint at = Placement().ToPicture(
+          {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      owner_.Post({TEvent::Kind::MouseMove, 0, at.X, at.Y});
       return 0;
     }
     case WM_ACTIVATEAPP:

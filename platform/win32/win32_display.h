@@ -9,8 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/display_device.h"
+#include "platform/screen_placement.h"
 #include "platform/win32/display_settings.h"
-#include "platform/win32/screen_layout.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform::win32 {
@@ -43,7 +43,7 @@ class Win32Display : public TDisplayDevice {
   void Release();
   // Blits the back surface to the window, with black bars around a scaled picture.
   void Present(HDC target);
-  TRect Picture() const;
+  TPicturePlacement Placement() const;
   void CharTyped(wchar_t unit);
   HFONT FontFor(const TFont& font);
 

@@ -1,5 +1,4 @@
-// The Win32 backend on its own: the mode fallback order, where the picture sits on screens of
-// other sizes, and, on a real (Wine) display, the mode switch and its undoing, GDI text on the
+// The Win32 backend on a real (Wine) display: the mode switch and its undoing, GDI text on the
 // 5-6-5 back surface, the flip and the translation of window messages into events.
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/win32/screen_layout.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"
@@ -19,100 +17,6 @@
 
 namespace platform::win32 {
 namespace {
-
-// --- the fallback order, with a scripted display driver ---
-
-struct ScriptedSwitcher : TModeSwitcher {
-  int current = 32;
-  std::vector<int> accepted;  // depths at which 800 x 600 is granted
-  std::vector<std::tuple<int, int, int>> tries;
-
-  int CurrentBitCount() override { return current; }
-  bool TrySwitch(int width, int height, int bitCount) override {
-    tries.emplace_back(width, height, bitCount);
-    for (int depth : accepted) {
-      if (depth == bitCount) return true;
-    }
-    return false;
-  }
-};
-
-struct FallbackCase {
-  std::string name;
-  int current;
-  std::vector<int> accepted;
-  TScreenMode mode;
-  std::vector<int> triedDepths;
-};
-
-class ModeFallback : public testing::TestWithParam<FallbackCase> {};
-
-TEST_P(ModeFallback, TriesExactThenCurrentDepthThenKeepsTheDesktop) {
-  const FallbackCase& c = GetParam();
-  ScriptedSwitcher driver;
-  driver.current = c.current;
-  driver.accepted = c.accepted;
-  EXPECT_EQ(TakeScreen(driver, 800, 600, 16), c.mode);
-  std::vector<int> depths;
-  for (const auto& [w, h, bits] : driver.tries) {
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    depths.push_back(bits);
-  }
-  EXPECT_EQ(depths, c.triedDepths);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModeFallback,
-    testing::Values(FallbackCase{"ExactGranted", 32, {16, 32}, TScreenMode::Exact, {16}},
-                    FallbackCase{"CurrentDepth", 32, {32}, TScreenMode::CurrentDepth, {16, 32}},
-                    FallbackCase{"NothingAt800x600", 32, {}, TScreenMode::Desktop, {16, 32}},
-                    // Already 16 bits: a second try at the same depth would only repeat the first.
-                    FallbackCase{"Refused16At16", 16, {}, TScreenMode::Desktop, {16}},
-                    FallbackCase{"UnknownDepth", 0, {}, TScreenMode::Desktop, {16}}),
-    [](const testing::TestParamInfo<FallbackCase>& p) { return p.param.name; });
-
-// --- the picture on screens of other sizes ---
-
-TEST(PictureLayout, FourByThreeCentredWithBars) {
-  struct Case {
-    int width, height;
-    TRect expected;
-  };
-  const Case cases[] = {
-      {800, 600, {0, 0, 800, 600}},      // the mode asked for: the picture as it is
-      {1280, 720, {160, 0, 1120, 720}},  // wide: bars left and right
-      {1280, 1024, {0, 32, 1280, 992}},  // tall: bars above and below
-      {1600, 1200, {0, 0, 1600, 1200}},  // 4:3: every pixel doubled, no bars
-      {0, 0, {0, 0, 0, 0}},              // a minimised window
-  };
-  for (const Case& c : cases) {
-    const TRect r = PictureRect(c.width, c.height, 800, 600);
-    EXPECT_EQ(std::tie(r.Left, r.Top, r.Right, r.Bottom),
-              std::tie(c.expected.Left, c.expected.Top, c.expected.Right, c.expected.Bottom))
-        << c.width << "x" << c.height;
-  }
-}
-
-TEST(PictureLayout, PointerMapsIntoThePicturesOwnPixels) {
-  const TRect wide = PictureRect(1280, 720, 800, 600);
-  struct Case {
-    int x, y, pictureX, pictureY;
-  };
-  const Case cases[] = {
-      {160, 0, 0, 0},
-      {1119, 719, 799, 599},
-      {640, 360, 400, 300},
-      {0, 0, -133, 0},  // over a bar: beyond the edge, so moves there still count
-  };
-  for (const Case& c : cases) {
-    int x = c.x;
-    int y = c.y;
-    ClientToPicture(wide, 800, 600, x, y);
-    EXPECT_EQ(x, c.pictureX) << c.x << "," << c.y;
-    EXPECT_EQ(y, c.pictureY) << c.x << "," << c.y;
-  }
-}
 
 // --- the real display (run on an 800 x 600 x 24 screen, see CMakeLists.txt) ---
 

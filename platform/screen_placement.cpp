@@ -1,0 +1,73 @@
+#include "platform/screen_placement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+namespace {
+
+// Rounds towards minus infinity, so that the mapping stays monotonic left of and above the
+// picture too.
+long long FloorDivide(long long numerator, long long denominator) {
+  const long long quotient = numerator / denominator;
+  return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
+                                                                                : quotient;
+}
+
+// A pixel coordinate of the window to the picture's, clamped to int for windows of a few pixels.
+int ScaleOffset(int coordinate, int origin, int pictureSize, int shownSize) {
+  const long long scaled =
+      FloorDivide((static_cast<long long>(coordinate) - origin) * pictureSize, shownSize);
+  return static_cast<int>(std::clamp<long long>(scaled, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+TScreenMode TakeScreen(TModeSwitcher& switcher, int width, int height, int bitCount) {
+  if (switcher.TrySwitch(width, height, bitCount)) return TScreenMode::Exact;
+  const int current = switcher.CurrentBitCount();
+  if (current > 0 && current != bitCount && switcher.TrySwitch(width, height, current)) {
+    return TScreenMode::CurrentDepth;
+  }
+  return TScreenMode::Desktop;
+}
+
+TPicturePlacement PlacePicture(int windowWidth, int windowHeight, int pictureWidth,
+                               int pictureHeight) {
+  TPicturePlacement placement;
+  placement.PictureWidth = pictureWidth;
+  placement.PictureHeight = pictureHeight;
+  if (windowWidth <= 0 || windowHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+    return placement;
+  }
+  long long width = windowWidth;
+  long long height = width * pictureHeight / pictureWidth;
+  if (height > windowHeight) {
+    height = windowHeight;
+    width = height * pictureWidth / pictureHeight;
+  }
+  const int left = static_cast<int>((windowWidth - width) / 2);
+  const int top = static_cast<int>((windowHeight - height) / 2);
+  const TRect picture{left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
+  placement.Picture = picture;
+  // Above and below across the whole width; left and right between them.
+  const TRect bars[] = {
+      {0, 0, windowWidth, picture.Top},
+      {0, picture.Bottom, windowWidth, windowHeight},
+      {0, picture.Top, picture.Left, picture.Bottom},
+      {picture.Right, picture.Top, windowWidth, picture.Bottom},
+  };
+  for (const TRect& bar : bars) {
+    if (bar.Width() > 0 && bar.Height() > 0) placement.Bars[placement.BarCount++] = bar;
+  }
+  return placement;
+}
+
+TPoint TPicturePlacement::ToPicture(TPoint window) const {
+  if (Picture.Width() <= 0 || Picture.Height() <= 0) return window;
+  return {ScaleOffset(window.X, Picture.Left, PictureWidth, Picture.Width()),
+          ScaleOffset(window.Y, Picture.Top, PictureHeight, Picture.Height())};
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+// The placement of the picture, shared by the backends: the mode fallback order with a scripted
+// display, the letterbox rectangle and its bars, and pointer mapping into the picture's pixels.
+#include "platform/screen_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// --- the fallback order ---
+
+struct ScriptedSwitcher : TModeSwitcher {
+  int current = 32;
+  std::vector<int> accepted;  // depths at which 800 x 600 is granted
+  std::vector<std::tuple<int, int, int>> tries;
+
+  int CurrentBitCount() override { return current; }
+  bool TrySwitch(int width, int height, int bitCount) override {
+    tries.emplace_back(width, height, bitCount);
+    for (int depth : accepted) {
+      if (depth == bitCount) return true;
+    }
+    return false;
+  }
+};
+
+struct FallbackCase {
+  std::string name;
+  int current;
+  std::vector<int> accepted;
+  TScreenMode mode;
+  std::vector<int> triedDepths;
+};
+
+class ModeFallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(ModeFallback, TriesExactThenCurrentDepthThenKeepsTheDesktop) {
+  const FallbackCase& c = GetParam();
+  ScriptedSwitcher driver;
+  driver.current = c.current;
+  driver.accepted = c.accepted;
+  EXPECT_EQ(TakeScreen(driver, 800, 600, 16), c.mode);
+  std::vector<int> depths;
+  for (const auto& [w, h, bits] : driver.tries) {
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    depths.push_back(bits);
+  }
+  EXPECT_EQ(depths, c.triedDepths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModeFallback,
+    testing::Values(FallbackCase{"ExactGranted", 32, {16, 32}, TScreenMode::Exact, {16}},
+                    FallbackCase{"CurrentDepth", 24, {24}, TScreenMode::CurrentDepth, {16, 24}},
+                    FallbackCase{"NothingAt800x600", 24, {}, TScreenMode::Desktop, {16, 24}},
+                    FallbackCase{"ExactAt16", 16, {16}, TScreenMode::Exact, {16}},
+                    // Already 16 bits: a second try at the same depth would only repeat the first.
+                    FallbackCase{"Refused16At16", 16, {}, TScreenMode::Desktop, {16}},
+                    FallbackCase{"UnknownDepth", 0, {}, TScreenMode::Desktop, {16}}),
+    [](const testing::TestParamInfo<FallbackCase>& p) { return p.param.name; });
+
+// --- the picture and its bars ---
+
+TEST(PicturePlacement, FourByThreeCentredWithBlackBarsAroundIt) {
+  struct Case {
+    int width, height;
+    TRect picture;
+    std::vector<TRect> bars;
+  };
+  const Case cases[] = {
+      {800, 600, {0, 0, 800, 600}, {}},  // the mode asked for: the picture as it is
+      {1280, 1024, {0, 32, 1280, 992}, {{0, 0, 1280, 32}, {0, 992, 1280, 1024}}},
+      {1280, 720, {160, 0, 1120, 720}, {{0, 0, 160, 720}, {1120, 0, 1280, 720}}},
+      {1024, 768, {0, 0, 1024, 768}, {}},    // 4:3: scaled, no bars
+      {1600, 1200, {0, 0, 1600, 1200}, {}},  // every pixel doubled
+      {1366, 768, {171, 0, 1195, 768}, {{0, 0, 171, 768}, {1195, 0, 1366, 768}}},  // odd margin
+      {640, 480, {0, 0, 640, 480}, {}},                    // smaller than the picture: scaled down
+      {801, 601, {0, 0, 801, 600}, {{0, 600, 801, 601}}},  // a row too many: one bar of one row
+      {0, 0, {0, 0, 0, 0}, {}},                            // a minimised window
+      {1280, -5, {0, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    const TPicturePlacement p = PlacePicture(c.width, c.height, 800, 600);
+    EXPECT_EQ(p.Picture, c.picture) << c.width << "x" << c.height;
+    const std::vector<TRect> bars(p.Bars.begin(), p.Bars.begin() + p.BarCount);
+    EXPECT_EQ(bars, c.bars) << c.width << "x" << c.height;
+    EXPECT_EQ(p.OneToOne(), c.width == 800 && c.height == 600) << c.width << "x" << c.height;
+  }
+}
+
+TEST(PicturePlacement, PictureAndBarsCoverTheWindowExactlyOnce) {
+  for (const auto& [w, h] :
+       {std::pair{1280, 1024}, {1920, 1080}, {1366, 768}, {1024, 600}, {799, 601}, {3, 1000}}) {
+    const TPicturePlacement p = PlacePicture(w, h, 800, 600);
+    std::vector<int> cover(static_cast<std::size_t>(w) * h, 0);
+    auto paint = [&](const TRect& r) {
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        for (int x = r.Left; x < r.Right; ++x) ++cover[static_cast<std::size_t>(y) * w + x];
+      }
+    };
+    paint(p.Picture);
+    for (int i = 0; i < p.BarCount; ++i) paint(p.Bars[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), static_cast<long>(cover.size()))
+        << w << "x" << h;
+  }
+}
+
+// --- the pointer ---
+
+TEST(PicturePlacement, PointerMapsIntoThePicturesOwnPixels) {
+  struct Case {
+    int width, height;
+    TPoint window, picture;
+  };
+  const Case cases[] = {
+      {800, 600, {0, 0}, {0, 0}},
+      {800, 600, {799, 599}, {799, 599}},
+      {1280, 1024, {0, 32}, {0, 0}},          // the picture's first pixel, under the top bar
+      {1280, 1024, {1279, 991}, {799, 599}},  // its last
+      {1280, 1024, {640, 512}, {400, 300}},
+      {1280, 1024, {0, 31}, {0, -1}},  // the top bar: beyond the edge, so moves there count
+      {1280, 1024, {0, 0}, {0, -20}},
+      {1280, 1024, {1279, 1023}, {799, 619}},  // the bottom bar
+      {1280, 720, {0, 0}, {-134, 0}},          // the left bar: rounded down, never towards 0
+      {1280, 720, {159, 0}, {-1, 0}},
+      {1280, 720, {160, 0}, {0, 0}},
+      {1280, 720, {1280, 720}, {933, 600}},
+      {1024, 768, {-1, -1}, {-1, -1}},
+      {0, 0, {17, 4}, {17, 4}},                        // no picture: left as it is
+      {2, 2, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}},  // extreme values clamp, no overflow
+  };
+  for (const Case& c : cases) {
+    const TPoint at = PlacePicture(c.width, c.height, 800, 600).ToPicture(c.window);
+    EXPECT_EQ(at, c.picture) << c.width << "x" << c.height << " at " << c.window.X << ","
+                             << c.window.Y;
+  }
+}
+
+// Pointer moves count in the picture's pixels: a step of a few screen pixels on a scaled
+// picture is a smaller step in the picture, and never a larger one than the screen's.
+TEST(PicturePlacement, MappingNeverDecreasesAcrossBarsAndPicture) {
+  const TPicturePlacement p = PlacePicture(1280, 1024, 800, 600);
+  int previous = INT_MIN;
+  for (int y = 0; y < 1024; ++y) {
+    const int mapped = p.ToPicture({0, y}).Y;
+    EXPECT_GE(mapped, previous) << y;
+    EXPECT_LE(mapped - previous, previous == INT_MIN ? INT_MAX : 1) << y;
+    previous = mapped;
+  }
+}
+
+}  // namespace
+}  // namespace platform
