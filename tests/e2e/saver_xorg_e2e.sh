@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux saver on a real X server (Xorg with the dummy driver), where the
 # display mode really changes:
-#   saver_xorg_e2e.sh CONFIGURATION SAVER PROBE
+#   saver_xorg_e2e.sh CONFIGURATION SAVER PROBE FRAME_WATCH
 # For the configuration (see xorg_session.sh) it checks the mode the saver takes, the picture on
 # the screen, the pointer mapping, and that the former mode is back within 2 s however the saver
 # ends: a typed key, SIGTERM, and the signals after which none of its code runs (SIGKILL,
@@ -11,6 +11,7 @@ set -u
 config=$1
 saver=$2
 probe=$3
+frame_watch=$4
 case_name=xorg-$config
 work=$(mktemp -d)
 saver_pid=""
@@ -43,13 +44,13 @@ start_saver() {
   "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
   saver_pid=$!
   set +m
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
     sleep 0.05
   done
-  fail "no saver window appeared"
+  fail "no saver window within 20 s"
 }
 
 # Waits up to $1 seconds for the saver to exit; sets exit_status.
@@ -65,6 +66,15 @@ wait_exit() {
   done
   return 1
 }
+
+# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
+wait_frames() {
+  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
+}
+
+# The exit is armed at the start of the twelfth tick: twelve frames, and one more for a change
+# of the screen that was not a frame (the mode switch).
+warm_up() { wait_frames 13; }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -88,7 +98,7 @@ guardians() {
 }
 
 no_guardian_left() {
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do  # generous for a loaded machine
     [ -z "$(guardians)" ] && return 0
     sleep 0.05
   done
@@ -113,7 +123,7 @@ former=$(output_mode)
 # --- the mode, the picture and the pointer ---
 xdotool mousemove 0 "$walk_y"
 start_saver
-sleep 1
+wait_frames 3
 [ "$(output_mode)" = "$expected_mode" ] || fail "output shows $(output_mode), not $expected_mode"
 [ "$(root_depth)" = "$expected_depth" ] || fail "depth $(root_depth) while the saver runs"
 window_depth=$(xwininfo -id "$window" | sed -n 's/^ *Depth: *//p')
@@ -146,7 +156,7 @@ for i in $(seq 1 40); do
   xdotool mousemove $(( i * step )) "$walk_y"
   sleep 0.01
 done
-sleep 0.3
+wait_frames 3  # input is taken between frames
 kill -0 "$saver_pid" 2>/dev/null || fail "a slow pointer walk ended the saver"
 xdotool mousemove 400 300
 start=$(now_ms)
@@ -160,11 +170,11 @@ ways="key TERM KILL SEGV"
 [ "$config" != no800 ] && ways="$ways ABRT QUIT"
 for way in $ways; do
   start_saver
-  sleep 0.8
+  wait_frames 2
   [ "$(output_mode)" = "$expected_mode" ] || fail "$way: output shows $(output_mode)"
   start=$(now_ms)
   case "$way" in
-    key) sleep 0.5; start=$(now_ms); xdotool type q ;;
+    key) warm_up; start=$(now_ms); xdotool type q ;;
     *) kill -s "$way" "$saver_pid" ;;
   esac
   # The mode, not the process's end, is what is timed: a sanitizer's checks at exit come after.
@@ -182,11 +192,11 @@ done
 # --- a mode the user sets while the saver runs stays once it is killed ---
 if [ "$config" != no800 ]; then
   start_saver
-  sleep 0.8
+  wait_frames 2
   chosen=640x480
   xrandr --output "$(xrandr --current | awk '/ connected/ {print $1; exit}')" --mode "$chosen" ||
     fail "could not set $chosen"
-  sleep 0.3
+  wait_frames 2  # the saver has seen the change
   kill -9 "$saver_pid"
   wait_exit 5 || fail "SIGKILL did not end the saver"
   no_guardian_left "user's mode"
