@@ -7,8 +7,10 @@
 
 #include "platform/backend_factory.h"
 #include "platform/errors.h"
+#include "platform/locker_window.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/locker_window_backend.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/ttf/ttf_text.h"
@@ -138,6 +140,11 @@ void SdlBackend::ShowErrorBox(const std::string& title, const std::string& messa
 }
 
 std::unique_ptr<TBackend> CreateBackend() {
+  // A screen locker's window to draw in instead of the screen; an empty value counts as unset.
+  const char* lockerWindow = std::getenv(kLockerWindowVariable);
+  if (lockerWindow != nullptr && *lockerWindow != '\0') {
+    return std::make_unique<TLockerWindowBackend>(lockerWindow);
+  }
   return std::make_unique<SdlBackend>();
 }
 

@@ -1,0 +1,55 @@
+// The saver inside a screen locker's window (XSCREENSAVER_WINDOW): the same picture and the same
+// frame timer, drawn into a window that the locker made and owns, straight through Xlib.
+//
+// Checklist: full screen: none of its own; no mode change and no window of its own: the picture
+// is scaled by pixel repetition to the locker's window, 4:3 kept, black bars (the shared
+// placement module), following the window's size; hidden pointer: left alone, the locker owns
+// it; input: none taken, the locker owns it; text: FreeType through TtfText; clock: the steady
+// frame clock, the wait a poll() on the connection; ends: SIGTERM, SIGINT, SIGHUP or the window
+// destroyed, as a close; error box: stderr.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/frame_clock.h"
+
+namespace platform {
+
+class TtfText;
+
+class TLockerWindowBackend : public TBackend {
+ public:
+  // Opens the display and checks that `windowVariable` (the variable's text) names a window on
+  // it. Raises EPlatformError otherwise.
+  explicit TLockerWindowBackend(const std::string& windowVariable);
+  ~TLockerWindowBackend() override;
+  TLockerWindowBackend(const TLockerWindowBackend&) = delete;
+  TLockerWindowBackend& operator=(const TLockerWindowBackend&) = delete;
+
+  void SetApplicationTitle(const std::string&) override {}
+  std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
+  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
+  int ShowCursor(bool show) override;
+  std::uint32_t TimeGetTime() override;
+  bool QueryPerformanceCounter(std::int64_t& count) override;
+  std::uint32_t GetTickCount() override { return TimeGetTime(); }
+  void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+ private:
+  struct Connection;
+  class WindowDisplay;
+  void TakeEvents();
+
+  std::unique_ptr<Connection> x_;
+  std::unique_ptr<TtfText> text_;
+  TFrameClock clock_;
+  std::deque<TEvent> pending_;
+  int cursorCount_ = 0;
+};
+
+}  // namespace platform
