@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# End-to-end tests of the saver inside a screen locker's window (XSCREENSAVER_WINDOW), each case
+# on its own Xvfb server:
+#   saver_locker_e2e.sh CASE SAVER PROBE FRAME_WATCH TEST_WINDOW
+#   own-window   a window that the test makes: the picture in it with bars, following a resize;
+#                no window of the saver's own, no input taken; SIGTERM and the window destroyed
+#                each end it with status 0 within 2 s
+#   xsecurelock  the saver as XSecureLock's XSECURELOCK_SAVER: the moving picture with its
+#                credit line in the locker's window; ending the locker ends the saver within
+#                2 s and leaves no process behind
+#   bad-window   values that are no window id, or name no window: one line on stderr, status 1
+# SHOT_DIR, when set, keeps the screenshots.
+set -u
+case_name=$1
+saver=$2
+probe=$3
+frame_watch=$4
+test_window=$5
+work=$(mktemp -d)
+xvfb_pid=""
+saver_pid=""
+window_pid=""
+locker_pid=""
+
+cleanup() {
+  [ -n "$locker_pid" ] && kill -9 "$locker_pid" 2>/dev/null
+  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
+  [ -n "$window_pid" ] && kill -9 "$window_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
+  exit 1
+}
+
+start_xvfb() {
+  exec 5>"$work/displayfd"
+  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 5>&-
+  for _ in $(seq 400); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/displayfd")"
+}
+
+wait_frames() {
+  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Whether process $1 still runs. A process that has ended but whose parent has not yet collected
+# it (a zombie) has ended.
+running() {
+  local state
+  state=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ]
+}
+
+# Waits up to 2 s from $2 (ms) for process $1 to end.
+ended_within_2s() {
+  local pid=$1 start=$2
+  while running "$pid"; do
+    [ $(($(now_ms) - start)) -le 2000 ] || return 1
+    sleep 0.02
+  done
+  ended_ms=$(($(now_ms) - start))
+}
+
+# Checks a screenshot of the area WxH+X+Y, which holds the picture scaled into it with bars.
+check_picture() {
+  local name=$1 area=$2
+  import -window root -crop "$area" +repage "$work/$name.png" &&
+    convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot failed"
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/$name.png" "$SHOT_DIR/locker-$name.png"
+  local width=${area%%x*} rest=${area#*x} height
+  height=${rest%%+*}
+  local picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
+  local picture_height=$((picture_width * 3 / 4))
+  local left=$(((width - picture_width) / 2)) top=$(((height - picture_height) / 2))
+  value() { "$probe" "$work/$name.ppm" | sed -n "s/^$1=//p"; }
+  echo "$name: picture $(value picture), credit $(value credit), lit $(value lit)"
+  [ "$(value stray)" = 0 ] || fail "$name: red or blue outside the credit line"
+  [ "$(value lit)" -gt 1000 ] || fail "$name: hardly anything lit"
+  IFS=, read -r l t r b <<<"$(value picture)"
+  [ "$l" -ge "$left" ] && [ "$r" -lt $((left + picture_width)) ] &&
+    [ "$t" -ge "$top" ] && [ "$b" -lt $((top + picture_height)) ] ||
+    fail "$name: light outside the ${picture_width}x$picture_height picture at $left,$top"
+  IFS=, read -r l _ r _ <<<"$(value credit)"
+  [ "$l" != none ] || fail "$name: no credit line"
+  [ "$l" -ge $((left + picture_width * 6 / 7)) ] && [ "$r" -lt $((left + picture_width)) ] ||
+    fail "$name: the credit line is not in the picture's top-right corner"
+  [ "$(value credit_green)" -gt 10 ] || fail "$name: the credit line is not green"
+}
+
+case "$case_name" in
+  own-window)
+    start_xvfb 1024x768x24
+    "$test_window" 640 400 >"$work/window" &
+    window_pid=$!
+    for _ in $(seq 200); do [ -s "$work/window" ] && break; sleep 0.05; done
+    window=$(cat "$work/window")
+    [ -n "$window" ] || fail "the test's window did not appear"
+    XSCREENSAVER_WINDOW=$window "$saver" >"$work/saver.out" 2>"$work/saver.err" &
+    saver_pid=$!
+    wait_frames 13  # beyond the warm-up, where input would count
+    check_picture small 640x400+0+0
+    # A window of 640 x 400 holds a 533 x 400 picture: its bars are black.
+    [ -z "$(xdotool search --name '^Quorvane Screensaver$' 2>/dev/null)" ] ||
+      fail "the saver opened a window of its own"
+    # The locker owns the window's input: keys and the pointer leave the saver running.
+    xdotool mousemove 5 5 mousemove 600 350 type q
+    wait_frames 3
+    kill -0 "$saver_pid" 2>/dev/null || fail "input ended a saver in a locker's window"
+    xdotool windowsize "$window" 1000 500
+    wait_frames 3
+    check_picture resized 1000x500+0+0
+    start=$(now_ms)
+    kill -s TERM "$window_pid"  # the test window destroys itself
+    ended_within_2s "$saver_pid" "$start" || fail "the window destroyed: the saver still runs"
+    wait "$saver_pid"
+    status=$?
+    saver_pid=""
+    window_pid=""
+    [ "$status" = 0 ] || fail "the window destroyed: exit status $status"
+    echo "window destroyed: the saver ended after $ended_ms ms"
+    # SIGTERM, as a locker ends its saver.
+    "$test_window" 320 240 >"$work/window2" &
+    window_pid=$!
+    for _ in $(seq 200); do [ -s "$work/window2" ] && break; sleep 0.05; done
+    XSCREENSAVER_WINDOW=$(cat "$work/window2") "$saver" 2>"$work/saver.err" &
+    saver_pid=$!
+    wait_frames 2
+    start=$(now_ms)
+    kill -s TERM "$saver_pid"
+    ended_within_2s "$saver_pid" "$start" || fail "SIGTERM: the saver still runs"
+    wait "$saver_pid"
+    status=$?
+    saver_pid=""
+    [ "$status" = 0 ] || fail "SIGTERM: exit status $status"
+    echo "SIGTERM: the saver ended after $ended_ms ms"
+    ;;
+  xsecurelock)
+    start_xvfb 1024x768x24
+    XSECURELOCK_SAVER=$saver xsecurelock >"$work/locker.log" 2>&1 &
+    locker_pid=$!
+    wait_frames 13
+    check_picture locked 1024x768+0+0
+    cp "$work/locked.ppm" "$work/before.ppm"
+    wait_frames 3
+    import -window root "$work/later.png" && convert "$work/later.png" -depth 8 "$work/later.ppm"
+    changed=$("$probe" "$work/before.ppm" "$work/later.ppm" | sed -n 's/^changed=//p')
+    [ "$changed" -gt 1000 ] || fail "the picture does not move ($changed pixels changed)"
+    pids=$(pgrep -f "^$saver( |$)" | tr '\n' ' ')
+    [ -n "$pids" ] || fail "no saver process under the locker"
+    start=$(now_ms)
+    kill -s TERM "$locker_pid"
+    for pid in $pids; do
+      ended_within_2s "$pid" "$start" || fail "the locker ended: the saver $pid still runs"
+    done
+    echo "locker ended: the saver ended after $ended_ms ms"
+    wait "$locker_pid" 2>/dev/null
+    locker_pid=""
+    left=""
+    for pid in $(pgrep -f "^($saver( |$)|/usr/libexec/xsecurelock/)") $(pgrep -x xsecurelock); do
+      running "$pid" && left="$left $pid"
+    done
+    [ -z "$left" ] || fail "processes left behind: $left"
+    ;;
+  bad-window)
+    start_xvfb 800x600x24
+    for value in abc 12x -5 0x 0 "0x12 " 99999999999 0x7654321; do
+      status=0
+      XSCREENSAVER_WINDOW=$value "$saver" >"$work/out" 2>"$work/err" || status=$?
+      echo "XSCREENSAVER_WINDOW='$value': status $status: $(cat "$work/err")"
+      [ "$status" = 1 ] || fail "'$value': exit status $status"
+      [ "$(wc -l <"$work/err")" = 1 ] || fail "'$value': not one line on stderr"
+      grep -q XSCREENSAVER_WINDOW "$work/err" || fail "'$value': the message does not name the variable"
+    done
+    [ -z "$(xdotool search --name '^Quorvane Screensaver$' 2>/dev/null)" ] || fail "a window was left"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "ok [$case_name]"
