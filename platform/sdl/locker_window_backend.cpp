@@ -64,6 +64,13 @@ std::uint32_t Place(unsigned value8, Channel c) {
   return static_cast<std::uint32_t>(value) << c.shift;
 }
 
+// The variable's text as a message can show it: on one line, and not at any length.
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (const char c : text.substr(0, 40)) shown += c >= ' ' && c <= '~' ? c : '?';
+  return text.size() > 40 ? shown + "..." : shown;
+}
+
 }  // namespace
 
 struct TLockerWindowBackend::Connection {
@@ -150,19 +157,20 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     for (int dx = 0; dx < w; ++dx) sourceX_[dx] = static_cast<int>(std::int64_t{dx} * width_ / w);
     for (int dy = 0; dy < h; ++dy) {
       const std::uint16_t* source = &back_[static_cast<std::size_t>(dy * height_ / h) * width_];
-      auto* target = reinterpret_cast<Pixel*>(image_->data + static_cast<std::ptrdiff_t>(
-                                                                  picture.Top + dy) *
-                                                                  image_->bytes_per_line) +
-                     picture.Left;
-      for (int dx = 0; dx < w; ++dx) target[dx] = static_cast<Pixel>(pixelOf_[source[sourceX_[dx]]]);
+      auto* target =
+          reinterpret_cast<Pixel*>(image_->data + static_cast<std::ptrdiff_t>(picture.Top + dy) *
+                                                      image_->bytes_per_line) +
+          picture.Left;
+      for (int dx = 0; dx < w; ++dx)
+        target[dx] = static_cast<Pixel>(pixelOf_[source[sourceX_[dx]]]);
     }
   }
 
   void MakeImage() {
     DropImage();
-    image_ = XCreateImage(x_.display, x_.visual, static_cast<unsigned>(x_.depth), ZPixmap, 0,
-                          nullptr, static_cast<unsigned>(x_.width),
-                          static_cast<unsigned>(x_.height), 32, 0);
+    image_ =
+        XCreateImage(x_.display, x_.visual, static_cast<unsigned>(x_.depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(x_.width), static_cast<unsigned>(x_.height), 32, 0);
     if (image_ == nullptr || (image_->bits_per_pixel != 32 && image_->bits_per_pixel != 16)) {
       throw EPlatformError("the locker's window has a pixel format the saver cannot draw");
     }
@@ -198,7 +206,7 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
     : x_(std::make_unique<Connection>()) {
   const std::optional<std::uint32_t> id = ParseLockerWindow(windowVariable);
   if (!id) {
-    throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + windowVariable +
+    throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + Shown(windowVariable) +
                          "\" is not a window id (a decimal or 0x-hexadecimal number)");
   }
   x_->display = XOpenDisplay(nullptr);
@@ -212,7 +220,7 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
   lastXError = 0;
   const Status found = XGetWindowAttributes(x_->display, x_->window, &attributes);
   if (!found || lastXError != 0) {
-    throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + windowVariable +
+    throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + Shown(windowVariable) +
                          "\" names no window on this display");
   }
   x_->width = attributes.width;
@@ -274,8 +282,8 @@ bool TLockerWindowBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t>
       wait = clock_.MillisecondsUntil(deadline);
       if (wait == 0) return false;
     }
-    std::array<pollfd, 2> fds{{{ConnectionNumber(x_->display), POLLIN, 0},
-                               {x_->signalPipe[0], POLLIN, 0}}};
+    std::array<pollfd, 2> fds{
+        {{ConnectionNumber(x_->display), POLLIN, 0}, {x_->signalPipe[0], POLLIN, 0}}};
     poll(fds.data(), fds.size(), wait);
   }
   event = pending_.front();

@@ -30,7 +30,9 @@ std::size_t ScreenHash(Display* display) {
   return hash;
 }
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 

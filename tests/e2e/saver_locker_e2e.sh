@@ -176,7 +176,8 @@ case "$case_name" in
     ;;
   bad-window)
     start_xvfb 800x600x24
-    for value in abc 12x -5 0x 0 "0x12 " 99999999999 0x7654321; do
+    values=(abc 12x -5 0x 0 "0x12 " $'12\nwindow 5' 99999999999 0x7654321)
+    for value in "${values[@]}"; do
       status=0
       XSCREENSAVER_WINDOW=$value "$saver" >"$work/out" 2>"$work/err" || status=$?
       echo "XSCREENSAVER_WINDOW='$value': status $status: $(cat "$work/err")"

@@ -2,10 +2,10 @@
 // one for its saver, prints its id and keeps it until SIGTERM, then destroys it and exits.
 #include <X11/Xlib.h>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
