@@ -32,7 +32,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Quorvane Screensaver takes the screen at 800x600 and animates Conway's Life
 on a 400x300 field: random discs of live cells land now and then, 2x2 blocks
 are removed as the scan finds them, and the picture is a glowing copy of the
-field in shades of green. A typed character or a pointer move ends it.")
+field in shades of green. A typed character or a pointer move ends it. It runs
+full screen, or in the window of a screen locker such as XSecureLock or
+xscreensaver.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # With the X screensavers and their hacks.

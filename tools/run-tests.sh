@@ -24,5 +24,13 @@ bash tools/run-fuzz.sh
 # The Windows saver, cross-built, its tests under Wine.
 bash tools/run-windows-tests.sh
 
-# The release artifacts: the Debian package, checked with lintian, and the Windows zip.
+# The release artifacts: the Debian package, checked with lintian, and the Windows zip; then the
+# saver as the package installs it, in a screen locker's windows.
 bash tools/package.sh
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x dist/quorvane_*.deb "$unpacked"
+for case in xsecurelock own-window; do
+  bash tests/e2e/saver_locker_e2e.sh "$case" "$unpacked/usr/bin/quorvane" build/tests/e2e/screen_probe \
+    build/tests/e2e/frame_watch build/tests/e2e/test_window
+done

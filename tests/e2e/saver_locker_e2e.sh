@@ -12,7 +12,7 @@
 # SHOT_DIR, when set, keeps the screenshots.
 set -u
 case_name=$1
-saver=$2
+saver=$(realpath "$2")  # XSecureLock takes savers by absolute path only
 probe=$3
 frame_watch=$4
 test_window=$5
@@ -34,6 +34,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL [$case_name]: $*"
   [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
+  [ -s "$work/locker.log" ] && sed 's/^/  locker: /' "$work/locker.log" | tail -n 20
   exit 1
 }
 
