@@ -1,8 +1,9 @@
 // Doubled stretch of a 24-bit row onto the 5-6-5 surface.
 //
-// The AVX2 kernel takes 32 pixels (96 bytes) at a time. The three 32-byte loads are regrouped so
-// that 128-bit lane l of the vectors a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels
-// 16l .. 16l + 15; every byte shuffle then stays inside its lane, as AVX2's must. Shuffles gather
+// The AVX2 kernel takes a chunk of 32 pixels (96 bytes) at a time. The three 32-byte loads are
+// regrouped (platform/pixel_chunks_avx2.h) so that 128-bit lane l of the vectors a, b and c holds
+// bytes 0-15, 16-31 and 32-47 of pixels 16l .. 16l + 15; every byte shuffle then stays inside its
+// lane, as AVX2's must. Shuffles gather
 // each pixel's blue and green bytes into one 16-bit word and its red byte into the high byte of
 // another; one multiply-add then forms blue >> 3 | (green >> 2) << 5 and a mask adds red's five
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
@@ -14,13 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/cpu_features.h"
 #include "platform/graphics.h"
-
-#if QUORVANE_AVX2_KERNELS
-#include <immintrin.h>
-#endif
+#include "platform/pixel_chunks_avx2.h"
 
 namespace platform {
 namespace {
@@ -67,7 +66,7 @@ QUORVANE_TARGET_AVX2 inline __m256i Shuffle2(__m256i x, const TControl& cx, __m2
 }
 
 // Words of blue | green << 8 and red << 8 to 5-6-5.
-QUORVANE_TARGET_AVX2 inline __m256i To565(__m256i blueGreen, __m256i red) {
+QUORVANE_TARGET_AVX2 inline __m256i Words565(__m256i blueGreen, __m256i red) {
   const __m256i keep = _mm256_set1_epi16(static_cast<short>(0xFCF8));  // blue 5 bits, green 6
   const __m256i weights = _mm256_set1_epi16(64 << 8 | 1);              // blue * 1 + green * 64
   const __m256i blue5green6 =
@@ -92,15 +91,13 @@ QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* up
     }
     return true;
   }
-  const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
-  const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
-  const __m256i c = _mm256_blend_epi32(y1, y2, 0xF0);         // bytes 32-47 | 80-95
+  const auto [a, b, c] = chunk::Regroup({y0, y1, y2});
 
   // Lane 0: pixels 0-7 (low) and 8-15 (high); lane 1: pixels 16-23 and 24-31.
   const __m256i low =
-      To565(Shuffle2(a, kBlueGreenLowA, b, kBlueGreenLowB), Shuffle2(a, kRedLowA, b, kRedLowB));
-  const __m256i high =
-      To565(Shuffle2(b, kBlueGreenHighB, c, kBlueGreenHighC), Shuffle2(b, kRedHighB, c, kRedHighC));
+      Words565(Shuffle2(a, kBlueGreenLowA, b, kBlueGreenLowB), Shuffle2(a, kRedLowA, b, kRedLowB));
+  const __m256i high = Words565(Shuffle2(b, kBlueGreenHighB, c, kBlueGreenHighC),
+                                Shuffle2(b, kRedHighB, c, kRedHighC));
 
   const __m256i d0 = _mm256_unpacklo_epi16(low, low);    // pixels 0-3   | 16-19, each twice
   const __m256i d1 = _mm256_unpackhi_epi16(low, low);    // pixels 4-7   | 20-23
@@ -122,46 +119,80 @@ QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* up
 QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width,
                                                 std::uint16_t* upper, std::uint16_t* lower,
                                                 std::uint8_t* blackOnSurface) {
-  const int chunks = StretchChunkCount(width);
-  for (int chunk = 0; chunk < chunks; ++chunk) {
-    const int x = StretchChunkStart(chunk, width);
-    blackOnSurface[chunk] =
-        StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[chunk] != 0);
+  const int chunks = chunk::Count(width);
+  for (int i = 0; i < chunks; ++i) {
+    const int x = chunk::Start(i, width);
+    blackOnSurface[i] =
+        StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[i] != 0);
   }
 }
 
 #endif
 
-}  // namespace
-
 void StretchRowDoubledPlain(const std::uint8_t* in, int width, std::uint16_t* upper,
                             std::uint16_t* lower, std::uint8_t* blackOnSurface) {
-  const int chunks = StretchChunkCount(width);
-  const int pixels = std::min(width, kStretchChunkPixels);
-  for (int chunk = 0; chunk < chunks; ++chunk) {
-    const int first = StretchChunkStart(chunk, width);
+  const int chunks = chunk::Count(width);
+  const int pixels = std::min(width, chunk::kPixels);
+  for (int i = 0; i < chunks; ++i) {
+    const int first = chunk::Start(i, width);
     const std::uint8_t* bytes = in + 3 * first;
     const bool black =
         std::all_of(bytes, bytes + 3 * pixels, [](std::uint8_t b) { return b == 0; });
-    if (black && blackOnSurface[chunk] != 0) continue;
+    if (black && blackOnSurface[i] != 0) continue;
     for (int x = first; x < first + pixels; ++x) {
       const std::uint16_t pixel = To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
       upper[2 * x] = upper[2 * x + 1] = pixel;
       lower[2 * x] = lower[2 * x + 1] = pixel;
     }
-    blackOnSurface[chunk] = black;
+    blackOnSurface[i] = black;
   }
 }
 
-void StretchRowDoubled(const std::uint8_t* in, int width, std::uint16_t* upper,
+std::uint64_t LoadWord(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Whole chunks only (width of at least one chunk).
+void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t* upper,
+                               std::uint16_t* lower, std::uint8_t* blackOnSurface) {
+  constexpr int kChunkBytes = 3 * chunk::kPixels;
+  const int chunks = chunk::Count(width);
+  for (int i = 0; i < chunks; ++i) {
+    const int first = chunk::Start(i, width);
+    const std::uint8_t* bytes = in + 3 * first;
+    std::uint64_t any = 0;
+    for (int b = 0; b < kChunkBytes; b += 8) any |= LoadWord(bytes + b);
+    const bool black = any == 0;
+    const bool alreadyBlack = black && blackOnSurface[i] != 0;
+    blackOnSurface[i] = black;
+    if (alreadyBlack) continue;
+    for (int x = 0; x < chunk::kPixels; ++x) {
+      const std::uint8_t* pixel = bytes + 3 * x;
+      const std::uint32_t color = To565(pixel[2], pixel[1], pixel[0]);
+      const std::uint32_t pair = color | color << 16;  // the same either way round
+      std::memcpy(upper + 2 * (first + x), &pair, sizeof pair);
+      std::memcpy(lower + 2 * (first + x), &pair, sizeof pair);
+    }
+  }
+}
+
+}  // namespace
+
+void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface) {
+  if (width < chunk::kPixels || kernels == TKernelSet::Plain) {
+    StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface);
+    return;
+  }
 #if QUORVANE_AVX2_KERNELS
-  if (width >= kStretchChunkPixels && HasAvx2()) {
+  if (kernels == TKernelSet::Avx2 && HasAvx2()) {
     StretchRowDoubledAvx2(in, width, upper, lower, blackOnSurface);
     return;
   }
 #endif
-  StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface);
+  StretchRowDoubledPortable(in, width, upper, lower, blackOnSurface);
 }
 
 }  // namespace platform
