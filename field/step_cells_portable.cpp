@@ -11,13 +11,12 @@
 // at a time gives the scan's answer) on 64-bit words instead of 256-bit vectors: bitwise adders
 // count each cell's nine-cell sum, and the block tests run on whole rows of window bits.
 //
-// Between images and bits, a group of eight pixels (24 bytes, three words) is taken at once. A
-// group of zeros, as most are, is eight dead cells. Otherwise, in each word, the top bits of the
-// cell bytes (200 has its top bit set, 0 has not) are brought together by one multiplication:
-// the cells of a word lie 24 bits apart, and the multiplier moves each to its own bit of the top
-// of the product without carries (checked below for every channel). The same words show a cell
-// that is neither 0 nor 200, and such a field is left to the plain kernel. Writing goes the other
-// way through a table of the cell bytes of each group of eight cells.
+// Between images and bits, a group of eight pixels (24 bytes, three words) is taken at once, and a
+// group of zeros, as most are, costs one test. Otherwise the group's cells are put side by side in
+// one word, whose eight top bits (200 has its top bit set, 0 has not) come together by one
+// multiplication; the same word shows a cell that is neither 0 nor 200, and such a field is left
+// to the plain kernel. Writing goes the other way, through a table of the cell bytes of each
+// pattern of eight cells.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -167,46 +166,6 @@ constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 constexpr std::uint64_t kLowBits = 0x0101010101010101u;
 constexpr std::uint64_t kAliveBytes = kLowBits * kAlive;
 
-// The cells of word `k` (0 .. 2) of a group, for cells in byte `channel` of each pixel.
-struct TWordCells {
-  std::uint64_t cellBytes = 0;   // 0xFF on each cell's byte
-  std::uint64_t multiplier = 0;  // takes the cells' top bits to bits shift .. 63
-  int first = -1;                // the group's cell in the word's first cell byte
-  int shift = 64;
-};
-
-constexpr TWordCells MakeWordCells(int channel, int k) {
-  TWordCells cells;
-  int count = 0;
-  for (int b = 0; b < 8; ++b) {
-    if ((8 * k + b) % kBytesPerPixel != channel) continue;
-    if (cells.first < 0) cells.first = (8 * k + b) / kBytesPerPixel;
-    cells.cellBytes |= std::uint64_t{0xFF} << (8 * b);
-    ++count;
-  }
-  cells.shift = 64 - count;
-  int i = 0;
-  for (int b = 0; b < 8; ++b) {
-    if ((8 * k + b) % kBytesPerPixel != channel) continue;
-    cells.multiplier += std::uint64_t{1} << (cells.shift + i - (8 * b + 7));
-    ++i;
-  }
-  return cells;
-}
-
-using TGroupCells = std::array<TWordCells, 3>;
-constexpr std::array<TGroupCells, 3> kCells = {
-    TGroupCells{MakeWordCells(0, 0), MakeWordCells(0, 1), MakeWordCells(0, 2)},
-    TGroupCells{MakeWordCells(1, 0), MakeWordCells(1, 1), MakeWordCells(1, 2)},
-    TGroupCells{MakeWordCells(2, 0), MakeWordCells(2, 1), MakeWordCells(2, 2)}};
-
-// The live cells of a group's word as bits of the group.
-constexpr std::uint32_t LiveBits(std::uint64_t word, const TWordCells& cells) {
-  return static_cast<std::uint32_t>(((word & cells.cellBytes & kTopBits) * cells.multiplier) >>
-                                    cells.shift)
-         << cells.first;
-}
-
 // 0xFF on the cell bytes of the cells in `bits`, a group's three words.
 using TGroupBytes = std::array<std::uint64_t, 3>;
 constexpr TGroupBytes CellBytes(int channel, unsigned bits) {
@@ -219,23 +178,22 @@ constexpr TGroupBytes CellBytes(int channel, unsigned bits) {
   return words;
 }
 
-// Every pattern of live cells in every channel comes back from its bytes, whatever the other
-// channels hold.
-constexpr bool LiveBitsAreExact() {
-  for (int channel = 0; channel < 3; ++channel) {
-    for (unsigned bits = 0; bits < 256; ++bits) {
-      const TGroupBytes cells = CellBytes(channel, bits);
-      const TGroupBytes others = CellBytes((channel + 1) % 3, 255 - bits);
-      std::uint32_t found = 0;
-      for (int k = 0; k < 3; ++k) {
-        found |= LiveBits((cells[k] & kAliveBytes) | others[k], kCells[channel][k]);
-      }
-      if (found != bits) return false;
-    }
+// The top bits of eight bytes, bit i from byte i, by one multiplication: each top bit lands in
+// its own bit of the top byte, and no two partial products meet.
+constexpr std::uint64_t kGatherTopBits = 0x0002040810204081u;
+constexpr unsigned TopBitsOf(std::uint64_t bytes) {
+  return static_cast<unsigned>(((bytes & kTopBits) * kGatherTopBits) >> 56);
+}
+constexpr bool TopBitsAreExact() {
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i)
+      bytes |= std::uint64_t{(bits >> i & 1) != 0 ? 0xC8u : 0x47u} << (8 * i);
+    if (TopBitsOf(bytes) != bits) return false;
   }
   return true;
 }
-static_assert(LiveBitsAreExact());
+static_assert(TopBitsAreExact());
 
 struct TCellBytesTable {
   TGroupBytes of[256];
@@ -270,31 +228,33 @@ void StoreWord(std::uint8_t* p, std::uint64_t word) {
 
 // Gathers LifeBitmap's row into bits; `stray` collects the bits of any cell that is neither 0 nor
 // 200.
-void ReadRow(const std::uint8_t* from, const TGroupCells& cells, TBitRow& to,
-             std::uint64_t& stray) {
+void ReadRow(const std::uint8_t* from, int channel, TBitRow& to, std::uint64_t& stray) {
   to.fill(0);
   for (int g = 0; g < kGroups; ++g) {
     const std::uint8_t* bytes = from + kGroupBytes * g;
-    const std::uint64_t words[3] = {LoadWord(bytes), LoadWord(bytes + 8), LoadWord(bytes + 16)};
-    if ((words[0] | words[1] | words[2]) == 0) continue;
-    std::uint32_t live = 0;
-    for (int k = 0; k < 3; ++k) {
-      const std::uint64_t cellBytes = words[k] & cells[k].cellBytes;
-      // Each cell byte against what its top bit says it is: 200 or 0.
-      stray |= cellBytes ^ (((cellBytes >> 7) & kLowBits) * kAlive);
-      live |= LiveBits(words[k], cells[k]);
+    if ((LoadWord(bytes) | LoadWord(bytes + 8) | LoadWord(bytes + 16)) == 0) continue;
+    std::uint64_t cells = 0;
+    for (int i = 0; i < kGroupCells; ++i) {
+      cells |= std::uint64_t{bytes[kBytesPerPixel * i + channel]} << (8 * i);
     }
-    to[g / 8] |= std::uint64_t{live} << (8 * (g % 8));
+    // Each cell against what its top bit says it is: 200 or 0.
+    stray |= cells ^ (((cells >> 7) & kLowBits) * kAlive);
+    to[g / 8] |= std::uint64_t{TopBitsOf(cells)} << (8 * (g % 8));
   }
 }
 
-// Writes the cells `bits` of `which` in a group into its bytes.
+// Writes the cells `bits` of `which` in a group into its bytes; where they are all dead and so is
+// the group already, as most are, nothing is stored.
 void WriteGroup(std::uint8_t* bytes, const TCellBytesTable& table, unsigned bits, unsigned which) {
   const TGroupBytes& cells = table.of[bits & which];
   const TGroupBytes& written = table.of[which];
+  const std::uint64_t words[3] = {LoadWord(bytes), LoadWord(bytes + 8), LoadWord(bytes + 16)};
+  if ((bits & which) == 0 &&
+      ((words[0] & written[0]) | (words[1] & written[1]) | (words[2] & written[2])) == 0) {
+    return;
+  }
   for (int k = 0; k < 3; ++k) {
-    std::uint8_t* word = bytes + 8 * k;
-    StoreWord(word, (LoadWord(word) & ~written[k]) | (cells[k] & kAliveBytes));
+    StoreWord(bytes + 8 * k, (words[k] & ~written[k]) | (cells[k] & kAliveBytes));
   }
 }
 
@@ -318,12 +278,11 @@ void WriteRow(TCellField& field, const TCellBytesTable& table, const TBitRow& ne
 }  // namespace
 
 bool StepCellsPortable(TCellField& field, bool copyBack) {
-  const TGroupCells& cells = kCells[field.CellChannel];
   const TCellBytesTable& table = kCellBytes[field.CellChannel];
   TBits bits;
   std::uint64_t stray = 0;
   for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
-    ReadRow(field.LifeRows[y], cells, bits.Row(y), stray);
+    ReadRow(field.LifeRows[y], field.CellChannel, bits.Row(y), stray);
   }
   if (stray != 0) return false;
 

@@ -1,16 +1,18 @@
-// Doubled stretch of a 24-bit row onto the 5-6-5 surface.
+// Doubled stretch of a 24-bit row onto the 5-6-5 surface, in chunks of 32 pixels
+// (platform/pixel_chunks.h). A chunk of black pixels, as most of the saver's are, is written black
+// straight away, or not at all when the surface holds black there already.
 //
-// The AVX2 kernel takes a chunk of 32 pixels (96 bytes) at a time. The three 32-byte loads are
-// regrouped (platform/pixel_chunks_avx2.h) so that 128-bit lane l of the vectors a, b and c holds
-// bytes 0-15, 16-31 and 32-47 of pixels 16l .. 16l + 15; every byte shuffle then stays inside its
-// lane, as AVX2's must. Shuffles gather
+// The AVX2 kernel regroups a chunk's three 32-byte loads (platform/pixel_chunks_avx2.h) so that
+// 128-bit lane l of the vectors a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels
+// 16l .. 16l + 15; every byte shuffle then stays inside its lane, as AVX2's must. Shuffles gather
 // each pixel's blue and green bytes into one 16-bit word and its red byte into the high byte of
 // another; one multiply-add then forms blue >> 3 | (green >> 2) << 5 and a mask adds red's five
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
-// back in screen order. A chunk of black pixels, as most of the saver's are, is written black
-// straight away, or not at all when the surface holds black there already. A row whose width is
-// not a multiple of 32 ends with a chunk that overlaps the one before it; it rewrites the same
-// values, so a pixel the two share is right whichever of them is skipped.
+// back in screen order.
+//
+// The portable kernel finds a black chunk in twelve 64-bit words, takes each colour of the others
+// out on its own and forms the doubled pixels from the three, in loops that compilers vectorise.
+// The plain one goes pixel by pixel.
 #include "platform/stretch_doubled.h"
 
 #include <algorithm>
@@ -154,6 +156,22 @@ std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
+// One chunk that is not black: each colour taken out of the pixels on its own and the pixels then
+// formed from the three, in loops that compilers vectorise on any baseline with SIMD.
+void StretchChunkPortable(const std::uint8_t* bytes, std::uint16_t* upper, std::uint16_t* lower) {
+  std::uint8_t blue[chunk::kPixels], green[chunk::kPixels], red[chunk::kPixels];
+  for (int x = 0; x < chunk::kPixels; ++x) blue[x] = bytes[3 * x];
+  for (int x = 0; x < chunk::kPixels; ++x) green[x] = bytes[3 * x + 1];
+  for (int x = 0; x < chunk::kPixels; ++x) red[x] = bytes[3 * x + 2];
+  std::uint32_t pairs[chunk::kPixels];
+  for (int x = 0; x < chunk::kPixels; ++x) {
+    const std::uint32_t color = To565(red[x], green[x], blue[x]);
+    pairs[x] = color | color << 16;  // the pixel twice, the same either way round
+  }
+  std::memcpy(upper, pairs, sizeof pairs);
+  std::memcpy(lower, pairs, sizeof pairs);
+}
+
 // Whole chunks only (width of at least one chunk).
 void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t* upper,
                                std::uint16_t* lower, std::uint8_t* blackOnSurface) {
@@ -168,13 +186,7 @@ void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t*
     const bool alreadyBlack = black && blackOnSurface[i] != 0;
     blackOnSurface[i] = black;
     if (alreadyBlack) continue;
-    for (int x = 0; x < chunk::kPixels; ++x) {
-      const std::uint8_t* pixel = bytes + 3 * x;
-      const std::uint32_t color = To565(pixel[2], pixel[1], pixel[0]);
-      const std::uint32_t pair = color | color << 16;  // the same either way round
-      std::memcpy(upper + 2 * (first + x), &pair, sizeof pair);
-      std::memcpy(lower + 2 * (first + x), &pair, sizeof pair);
-    }
+    StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
   }
 }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -22,3 +22,6 @@ bash tools/run-fuzz.sh
 
 # The Windows saver, cross-built, its tests under Wine.
 bash tools/run-windows-tests.sh
+
+# The core and its tests on 64-bit ARM, under qemu-user.
+bash tools/run-arm64-tests.sh
