@@ -10,8 +10,10 @@
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
 // back in screen order.
 //
-// The portable kernel finds a black chunk in twelve 64-bit words, takes each colour of the others
-// out on its own and forms the doubled pixels from the three, in loops that compilers vectorise.
+// The portable kernel finds a black chunk in twelve 64-bit words, and in the same words a chunk of
+// green alone, as the saver's picture is, whose doubled pixels come from a table of the 256 greens.
+// Any other chunk has each colour taken out on its own and the doubled pixels formed from the
+// three, in loops that compilers vectorise.
 // The plain one goes pixel by pixel.
 #include "platform/stretch_doubled.h"
 
@@ -172,21 +174,58 @@ void StretchChunkPortable(const std::uint8_t* bytes, std::uint16_t* upper, std::
   std::memcpy(lower, pairs, sizeof pairs);
 }
 
+// The doubled 5-6-5 pixel of each green with no blue and no red: the saver's whole picture.
+struct TGreenPairs {
+  std::uint32_t of[256];
+};
+constexpr TGreenPairs MakeGreenPairs() {
+  TGreenPairs pairs{};
+  for (unsigned green = 0; green < 256; ++green) {
+    const std::uint32_t color = To565(0, static_cast<std::uint8_t>(green), 0);
+    pairs.of[green] = color | color << 16;
+  }
+  return pairs;
+}
+constexpr TGreenPairs kGreenPairs = MakeGreenPairs();
+
+// 0xFF on the blue and red bytes of word w of a chunk (the pattern repeats every three words).
+constexpr std::uint64_t BlueRedBytes(int w) {
+  std::uint64_t mask = 0;
+  for (int b = 0; b < 8; ++b) {
+    if ((8 * w + b) % 3 != 1) mask |= std::uint64_t{0xFF} << (8 * b);
+  }
+  return mask;
+}
+constexpr std::uint64_t kBlueRed[3] = {BlueRedBytes(0), BlueRedBytes(1), BlueRedBytes(2)};
+
 // Whole chunks only (width of at least one chunk).
 void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t* upper,
                                std::uint16_t* lower, std::uint8_t* blackOnSurface) {
-  constexpr int kChunkBytes = 3 * chunk::kPixels;
+  constexpr int kChunkWords = 3 * chunk::kPixels / 8;
   const int chunks = chunk::Count(width);
   for (int i = 0; i < chunks; ++i) {
     const int first = chunk::Start(i, width);
     const std::uint8_t* bytes = in + 3 * first;
-    std::uint64_t any = 0;
-    for (int b = 0; b < kChunkBytes; b += 8) any |= LoadWord(bytes + b);
+    std::uint64_t any = 0, blueRed = 0;
+    for (int w = 0; w < kChunkWords; ++w) {
+      const std::uint64_t word = LoadWord(bytes + 8 * w);
+      any |= word;
+      blueRed |= word & kBlueRed[w % 3];
+    }
     const bool black = any == 0;
     const bool alreadyBlack = black && blackOnSurface[i] != 0;
     blackOnSurface[i] = black;
     if (alreadyBlack) continue;
-    StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
+    if (blueRed != 0) {
+      StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
+      continue;
+    }
+    // Green alone, as in all of the saver's picture: one table look-up a pixel.
+    for (int x = 0; x < chunk::kPixels; ++x) {
+      const std::uint32_t pair = kGreenPairs.of[bytes[3 * x + 1]];
+      std::memcpy(upper + 2 * (first + x), &pair, sizeof pair);
+      std::memcpy(lower + 2 * (first + x), &pair, sizeof pair);
+    }
   }
 }
 

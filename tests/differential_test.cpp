@@ -333,15 +333,22 @@ TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
   }
 }
 
-// The composed frame of a picture holding any colours, the credit line included.
+// The composed frame of a picture holding any colours, the credit line included, on each set.
 TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   testkit::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
   const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().Memory();
+  // Rows of any colours, and rows of green alone (the saver's own picture) with black stretches
+  // and now and then a pixel of another colour.
   Noise noise(77);
   for (int y = 0; y < 300; ++y) {
-    for (int b = 0; b < 1200; ++b) picture.ScanLine(y)[b] = static_cast<std::uint8_t>(noise.Next());
+    for (int b = 0; b < 1200; ++b) {
+      const bool green = b % 3 == 1;
+      std::uint8_t byte = static_cast<std::uint8_t>(noise.Next());
+      if (y % 2 == 1 && (!green || (b / 96 + y) % 3 == 0) && noise.Below(200) != 0) byte = 0;
+      picture.ScanLine(y)[b] = byte;
+    }
   }
   auto snapshot = [&surface] {
     std::vector<std::uint16_t> pixels;
