@@ -195,26 +195,29 @@ constexpr bool TopBitsAreExact() {
 }
 static_assert(TopBitsAreExact());
 
-struct TCellBytesTable {
-  TGroupBytes of[256];
+// For one channel: the bytes of each pattern of eight cells, 200 on the live cells' bytes, and for
+// each group the bytes that a write keeps (all but its interior cells' bytes).
+struct TGroupWrites {
+  TGroupBytes alive[256];
+  TGroupBytes keep[kGroups];
 };
-constexpr TCellBytesTable MakeCellBytesTable(int channel) {
-  TCellBytesTable table{};
-  for (unsigned bits = 0; bits < 256; ++bits) table.of[bits] = CellBytes(channel, bits);
-  return table;
-}
-constexpr TCellBytesTable kCellBytes[3] = {MakeCellBytesTable(0), MakeCellBytesTable(1),
-                                           MakeCellBytesTable(2)};
-
-// The interior's cells of group g.
-constexpr unsigned InteriorOfGroup(int g) {
-  unsigned bits = 0;
-  for (int cell = 0; cell < kGroupCells; ++cell) {
-    const int x = kGroupCells * g + cell;
-    if (x >= kInteriorLeft && x <= kInteriorRight) bits |= 1u << cell;
+constexpr TGroupWrites MakeGroupWrites(int channel) {
+  TGroupWrites writes{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (int k = 0; k < 3; ++k) writes.alive[bits][k] = CellBytes(channel, bits)[k] & kAliveBytes;
   }
-  return bits;
+  for (int g = 0; g < kGroups; ++g) {
+    unsigned interior = 0;
+    for (int cell = 0; cell < kGroupCells; ++cell) {
+      const int x = kGroupCells * g + cell;
+      if (x >= kInteriorLeft && x <= kInteriorRight) interior |= 1u << cell;
+    }
+    for (int k = 0; k < 3; ++k) writes.keep[g][k] = ~CellBytes(channel, interior)[k];
+  }
+  return writes;
 }
+constexpr TGroupWrites kGroupWrites[3] = {MakeGroupWrites(0), MakeGroupWrites(1),
+                                          MakeGroupWrites(2)};
 
 std::uint64_t LoadWord(const std::uint8_t* p) {
   std::uint64_t word;
@@ -243,34 +246,25 @@ void ReadRow(const std::uint8_t* from, int channel, TBitRow& to, std::uint64_t& 
   }
 }
 
-// Writes the cells `bits` of `which` in a group into its bytes; where they are all dead and so is
-// the group already, as most are, nothing is stored.
-void WriteGroup(std::uint8_t* bytes, const TCellBytesTable& table, unsigned bits, unsigned which) {
-  const TGroupBytes& cells = table.of[bits & which];
-  const TGroupBytes& written = table.of[which];
-  const std::uint64_t words[3] = {LoadWord(bytes), LoadWord(bytes + 8), LoadWord(bytes + 16)};
-  if ((bits & which) == 0 &&
-      ((words[0] & written[0]) | (words[1] & written[1]) | (words[2] & written[2])) == 0) {
-    return;
-  }
+// Writes a group's cells: its bytes under `keep` stay, the others become `cells`.
+inline void WriteGroup(std::uint8_t* bytes, const TGroupBytes& cells, const TGroupBytes& keep) {
   for (int k = 0; k < 3; ++k) {
-    StoreWord(bytes + 8 * k, (words[k] & ~written[k]) | (cells[k] & kAliveBytes));
+    StoreWord(bytes + 8 * k, (LoadWord(bytes + 8 * k) & keep[k]) | cells[k]);
   }
 }
 
 // Writes row y's next generation into the interior of ScreenBitmap, and into LifeBitmap's where
 // `changed` says so.
-void WriteRow(TCellField& field, const TCellBytesTable& table, const TBitRow& next,
+void WriteRow(TCellField& field, const TGroupWrites& writes, const TBitRow& next,
               const TBitRow& changed, int y) {
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
-  for (int g = 0; g < kGroups; ++g) {
-    const int shift = 8 * (g % 8);
-    const auto bits = static_cast<unsigned>(next[g / 8] >> shift) & 0xFF;
-    const unsigned interior = InteriorOfGroup(g);
-    WriteGroup(screen + kGroupBytes * g, table, bits, interior);
-    if (((changed[g / 8] >> shift) & 0xFF) != 0) {
-      WriteGroup(life + kGroupBytes * g, table, bits, interior);
+  for (int w = 0; w < kWords; ++w) {
+    std::uint64_t nextBits = next[w], changedBits = changed[w];
+    for (int g = 8 * w; g < 8 * w + 8 && g < kGroups; ++g, nextBits >>= 8, changedBits >>= 8) {
+      const TGroupBytes& cells = writes.alive[nextBits & 0xFF];
+      WriteGroup(screen + kGroupBytes * g, cells, writes.keep[g]);
+      if ((changedBits & 0xFF) != 0) WriteGroup(life + kGroupBytes * g, cells, writes.keep[g]);
     }
   }
 }
@@ -278,7 +272,7 @@ void WriteRow(TCellField& field, const TCellBytesTable& table, const TBitRow& ne
 }  // namespace
 
 bool StepCellsPortable(TCellField& field, bool copyBack) {
-  const TCellBytesTable& table = kCellBytes[field.CellChannel];
+  const TGroupWrites& writes = kGroupWrites[field.CellChannel];
   TBits bits;
   std::uint64_t stray = 0;
   for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
@@ -302,11 +296,13 @@ bool StepCellsPortable(TCellField& field, bool copyBack) {
     const TBitRow& present = bits.Row(y);
     TBitRow next, changed;
     for (int w = 0; w < kWords; ++w) {
-      next[w] =
-          Rule(up.low[w], up.high[w], at.low[w], at.high[w], down.low[w], down.high[w], present[w]);
-      changed[w] = copyBack ? (present[w] ^ next[w]) & kInterior[w] : 0;
+      // Only the interior's cells are written.
+      next[w] = Rule(up.low[w], up.high[w], at.low[w], at.high[w], down.low[w], down.high[w],
+                     present[w]) &
+                kInterior[w];
+      changed[w] = copyBack ? (present[w] & kInterior[w]) ^ next[w] : 0;
     }
-    WriteRow(field, table, next, changed, y);
+    WriteRow(field, writes, next, changed, y);
   }
   return true;
 }

@@ -216,6 +216,11 @@ void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t*
     const bool alreadyBlack = black && blackOnSurface[i] != 0;
     blackOnSurface[i] = black;
     if (alreadyBlack) continue;
+    if (black) {
+      std::memset(upper + 2 * first, 0, 2 * chunk::kPixels * sizeof(std::uint16_t));
+      std::memset(lower + 2 * first, 0, 2 * chunk::kPixels * sizeof(std::uint16_t));
+      continue;
+    }
     if (blueRed != 0) {
       StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
       continue;

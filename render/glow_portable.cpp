@@ -49,11 +49,17 @@ std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
-// A loop that compilers vectorise on any baseline with SIMD.
+// Eight cells at a time; eight pixels of zeros, as most are, cost one test.
 void GatherRow(const std::uint8_t* row, int channel, TCompactRow& into) {
-  const std::uint8_t* cells = row + channel;
-  std::uint8_t* out = into.At(0);
-  for (int x = 0; x < kWidth; ++x) out[x] = cells[field::kBytesPerPixel * x];
+  for (int x = 0; x < kWidth; x += kGroupCells) {
+    const std::uint8_t* bytes = row + field::kBytesPerPixel * x;
+    std::uint8_t* cells = into.At(x);
+    if ((LoadWord(bytes) | LoadWord(bytes + 8) | LoadWord(bytes + 16)) == 0) {
+      std::memset(cells, 0, kGroupCells);
+      continue;
+    }
+    for (int i = 0; i < kGroupCells; ++i) cells[i] = bytes[field::kBytesPerPixel * i + channel];
+  }
 }
 
 // Row y filtered into `light`, from the light above and LifeBitmap's rows y and y + 1; outside the
