@@ -225,11 +225,13 @@ void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t*
       StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
       continue;
     }
-    // Green alone, as in all of the saver's picture: one table look-up a pixel.
-    for (int x = 0; x < chunk::kPixels; ++x) {
-      const std::uint32_t pair = kGreenPairs.of[bytes[3 * x + 1]];
-      std::memcpy(upper + 2 * (first + x), &pair, sizeof pair);
-      std::memcpy(lower + 2 * (first + x), &pair, sizeof pair);
+    // Green alone, as in all of the saver's picture: one table look-up a pixel, and one 64-bit
+    // store to each row for two pixels.
+    for (int x = 0; x < chunk::kPixels; x += 2) {
+      const std::uint64_t pairs = kGreenPairs.of[bytes[3 * x + 1]] |
+                                  std::uint64_t{kGreenPairs.of[bytes[3 * x + 4]]} << 32;
+      std::memcpy(upper + 2 * (first + x), &pairs, sizeof pairs);
+      std::memcpy(lower + 2 * (first + x), &pairs, sizeof pairs);
     }
   }
 }
