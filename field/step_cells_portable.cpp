@@ -157,6 +157,9 @@ bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
 
 // --- Between images and bits ----------------------------------------------------------------
 
+// The group tables below give byte b of a word the bits 8b .. 8b + 7, as on every target built.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr int kGroupCells = 8;
 constexpr int kGroupBytes = kGroupCells * kBytesPerPixel;
 constexpr int kGroups = kFieldWidth / kGroupCells;
@@ -259,12 +262,12 @@ void WriteRow(TCellField& field, const TGroupWrites& writes, const TBitRow& next
               const TBitRow& changed, int y) {
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
-  for (int w = 0; w < kWords; ++w) {
-    std::uint64_t nextBits = next[w], changedBits = changed[w];
-    for (int g = 8 * w; g < 8 * w + 8 && g < kGroups; ++g, nextBits >>= 8, changedBits >>= 8) {
-      const TGroupBytes& cells = writes.alive[nextBits & 0xFF];
-      WriteGroup(screen + kGroupBytes * g, cells, writes.keep[g]);
-      if ((changedBits & 0xFF) != 0) WriteGroup(life + kGroupBytes * g, cells, writes.keep[g]);
+  for (int g = 0; g < kGroups; ++g) {
+    const int shift = 8 * (g % 8);
+    const TGroupBytes& cells = writes.alive[(next[g / 8] >> shift) & 0xFF];
+    WriteGroup(screen + kGroupBytes * g, cells, writes.keep[g]);
+    if (((changed[g / 8] >> shift) & 0xFF) != 0) {
+      WriteGroup(life + kGroupBytes * g, cells, writes.keep[g]);
     }
   }
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/cpu_features.h"
@@ -188,6 +189,10 @@ constexpr TGreenPairs MakeGreenPairs() {
 }
 constexpr TGreenPairs kGreenPairs = MakeGreenPairs();
 
+// The masks below and the paired stores give byte b of a word the bits 8b .. 8b + 7, as on every
+// target built.
+static_assert(std::endian::native == std::endian::little);
+
 // 0xFF on the blue and red bytes of word w of a chunk (the pattern repeats every three words).
 constexpr std::uint64_t BlueRedBytes(int w) {
   std::uint64_t mask = 0;
@@ -228,8 +233,8 @@ void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t*
     // Green alone, as in all of the saver's picture: one table look-up a pixel, and one 64-bit
     // store to each row for two pixels.
     for (int x = 0; x < chunk::kPixels; x += 2) {
-      const std::uint64_t pairs = kGreenPairs.of[bytes[3 * x + 1]] |
-                                  std::uint64_t{kGreenPairs.of[bytes[3 * x + 4]]} << 32;
+      const std::uint64_t pairs =
+          kGreenPairs.of[bytes[3 * x + 1]] | std::uint64_t{kGreenPairs.of[bytes[3 * x + 4]]} << 32;
       std::memcpy(upper + 2 * (first + x), &pairs, sizeof pairs);
       std::memcpy(lower + 2 * (first + x), &pairs, sizeof pairs);
     }
