@@ -22,7 +22,6 @@ namespace {
 constexpr int kWidth = field::kFieldWidth;
 constexpr int kRowBytes = kWidth * field::kBytesPerPixel;
 constexpr int kGroupCells = 8;
-constexpr int kGroupBytes = kGroupCells * field::kBytesPerPixel;
 static_assert(kWidth % kGroupCells == 0);
 
 // 7 x sum / 25 as (sum x kScale) >> 16, for every sum of five bytes.
