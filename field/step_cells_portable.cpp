@@ -222,6 +222,17 @@ constexpr TGroupWrites MakeGroupWrites(int channel) {
 constexpr TGroupWrites kGroupWrites[3] = {MakeGroupWrites(0), MakeGroupWrites(1),
                                           MakeGroupWrites(2)};
 
+// Every group but the first and the last lies wholly inside the interior.
+constexpr bool InnerGroupsKeepTheSame() {
+  for (const TGroupWrites& writes : kGroupWrites) {
+    for (int g = 2; g < kGroups - 1; ++g) {
+      if (writes.keep[g] != writes.keep[1]) return false;
+    }
+  }
+  return true;
+}
+static_assert(InnerGroupsKeepTheSame());
+
 std::uint64_t LoadWord(const std::uint8_t* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
@@ -257,17 +268,24 @@ inline void WriteGroup(std::uint8_t* bytes, const TGroupBytes& cells, const TGro
 }
 
 // Writes row y's next generation into the interior of ScreenBitmap, and into LifeBitmap's where
-// `changed` says so.
+// `changed` says so. Only the first and the last group reach outside the interior; the others all
+// keep the same bytes, held in registers.
 void WriteRow(TCellField& field, const TGroupWrites& writes, const TBitRow& next,
               const TBitRow& changed, int y) {
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
-  for (int g = 0; g < kGroups; ++g) {
-    const int shift = 8 * (g % 8);
-    const TGroupBytes& cells = writes.alive[(next[g / 8] >> shift) & 0xFF];
-    WriteGroup(screen + kGroupBytes * g, cells, writes.keep[g]);
-    if (((changed[g / 8] >> shift) & 0xFF) != 0) {
-      WriteGroup(life + kGroupBytes * g, cells, writes.keep[g]);
+  auto write = [&](int g, unsigned nextBits, unsigned changedBits, const TGroupBytes& keep) {
+    const TGroupBytes& cells = writes.alive[nextBits];
+    WriteGroup(screen + kGroupBytes * g, cells, keep);
+    if (changedBits != 0) WriteGroup(life + kGroupBytes * g, cells, keep);
+  };
+  const TGroupBytes keepInside = writes.keep[1];
+  for (int w = 0; w < kWords; ++w) {
+    std::uint64_t nextBits = next[w], changedBits = changed[w];
+    const int end = 8 * w + 8 < kGroups ? 8 * w + 8 : kGroups;
+    for (int g = 8 * w; g < end; ++g, nextBits >>= 8, changedBits >>= 8) {
+      const bool edge = g == 0 || g == kGroups - 1;
+      write(g, nextBits & 0xFF, changedBits & 0xFF, edge ? writes.keep[g] : keepInside);
     }
   }
 }
