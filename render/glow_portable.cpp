@@ -5,10 +5,10 @@
 // order: the LifeBitmap rows y and y + 1, which are what ScreenBitmap's rows y and y + 1 hold after
 // the copy, and the light from above, which is row y - 1 as already filtered (row 4 as copied for
 // row 5). The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which
-// is min(250, 7 x sum / 25), is one 16-bit multiply-high: a loop over the row that compilers
-// vectorise on any baseline with SIMD. ScreenBitmap's row y is then LifeBitmap's row y with the
-// filtered cells stored into it, eight at a time; a group of eight cells that is dark in both, as
-// most are, keeps the copy.
+// is 7 x min(sum, 893) / 25, is one 16-bit minimum and one multiply-high: a loop over the row
+// that compilers vectorise on any baseline with SIMD. ScreenBitmap's row y is then LifeBitmap's row
+// y with the filtered cells stored into it, eight at a time; a group of eight cells that is dark in
+// both, as most are, keeps the copy.
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -33,6 +33,19 @@ constexpr bool ScaleIsExact() {
   return true;
 }
 static_assert(ScaleIsExact());
+
+// The cap of 250 as a cap of the sum, which keeps the arithmetic in 16 bits: the smallest sum
+// that scales to 250, and so min(250, scaled(sum)) = scaled(min(sum, kCapSum)).
+constexpr std::int16_t kCapSum = 893;
+constexpr bool CapSumIsExact() {
+  for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
+    const unsigned capped = sum < kCapSum ? sum : kCapSum;
+    const unsigned scaled = (sum * kScale) >> 16;
+    if ((capped * kScale) >> 16 != (scaled < 250 ? scaled : 250)) return false;
+  }
+  return true;
+}
+static_assert(CapSumIsExact());
 
 // One byte per cell, with a group of room on both sides for the neighbours of the edge columns.
 struct TCompactRow {
@@ -72,9 +85,9 @@ void FilterRow(const TCompactRow& above, const TCompactRow& life, const TCompact
   for (int x = 0; x < field::kGlowLeft; ++x) out[x] = at[x];
   for (int x = field::kGlowLeft; x <= field::kGlowRight; ++x) {
     const auto sum =
-        static_cast<std::uint16_t>(at[x] + down[x - 1] + down[x + 1] + up[x - 1] + up[x + 1]);
-    const auto scaled = static_cast<std::uint16_t>((std::uint32_t{sum} * kScale) >> 16);
-    out[x] = static_cast<std::uint8_t>(scaled < 250 ? scaled : 250);
+        static_cast<std::int16_t>(at[x] + down[x - 1] + down[x + 1] + up[x - 1] + up[x + 1]);
+    const std::int16_t capped = sum < kCapSum ? sum : kCapSum;
+    out[x] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(capped) * kScale) >> 16);
   }
   for (int x = field::kGlowRight + 1; x < kWidth; ++x) out[x] = at[x];
 }
