@@ -250,7 +250,7 @@ void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, st
     return;
   }
 #if QUORVANE_AVX2_KERNELS
-  if (kernels == TKernelSet::Avx2 && HasAvx2()) {
+  if (kernels == TKernelSet::Avx2 && CanRun(kernels)) {
     StretchRowDoubledAvx2(in, width, upper, lower, blackOnSurface);
     return;
   }
