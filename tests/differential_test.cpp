@@ -262,8 +262,11 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
   }
 }
 
+// Twenty seconds of a saver, discs and all, on each fast set (the plain one is the literal scan
+// that the field kinds above already hold to the reference).
 TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
   for (platform::TKernelSet kernels : RunnableSets()) {
+    if (kernels == platform::TKernelSet::Plain) continue;
     auto product = testkit::MakeField();
     product->Kernels = kernels;
     auto expected = testkit::MakeField();
