@@ -1,5 +1,6 @@
-// quorvane-bench: the per-frame routines of the product and of the plain reference, timed on the
-// same fields (bench_field.h): each benchmark's argument is the field's age in generations, two
+// quorvane-bench: the per-frame routines of the product (with the saver's own choice of kernels,
+// and on each kernel set this machine can run) and of the plain reference, timed on the same
+// fields (bench_field.h): each benchmark's argument is the field's age in generations, two
 // seconds and twenty seconds into a run. Every iteration starts from that field again; only the
 // routine itself is timed, with the steady clock, so that restoring the field and the benchmark's
 // own bookkeeping stay out of the figures.
@@ -9,9 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "bench_field.h"
 #include "field/step_life.h"
+#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
@@ -115,6 +118,38 @@ void OnBothFields(benchmark::internal::Benchmark* benchmark) {
       ->UseManualTime();
 }
 
+// The product's tick and its routines on one kernel set, for each set this machine can run.
+void RegisterKernelSets() {
+  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
+    if (!platform::CanRun(kernels)) continue;
+    const std::string suffix = "/kernels:" + std::string(platform::KernelSetName(kernels));
+    auto on = [kernels](app::TMForm& f) {
+      f.Field.Kernels = kernels;
+      f.MDXDraw.Surface().Canvas().Kernels = kernels;
+    };
+    auto add = [&](const char* name, auto routine) {
+      benchmark::RegisterBenchmark((name + suffix).c_str(), [=](benchmark::State& state) {
+        RunOnField(state, routine, on);
+      })->Apply(OnBothFields);
+    };
+    add("ProductStepLife", [](app::TMForm& f, field::TRandomSource& r) {
+      field::TWarmUp w;
+      field::StepLife(f.Field, r, w);
+    });
+    add("ProductApplyGlow",
+        [](app::TMForm& f, field::TRandomSource&) { render::ApplyGlow(f.Field); });
+    add("ProductPresentFrame", [](app::TMForm& f, field::TRandomSource&) {
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    });
+    add("ProductTick", [](app::TMForm& f, field::TRandomSource& r) {
+      field::TWarmUp w;
+      field::StepLife(f.Field, r, w);
+      render::ApplyGlow(f.Field);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    });
+  }
+}
+
 BENCHMARK(ProductStepLife)->Apply(OnBothFields);
 BENCHMARK(ReferenceStepLife)->Apply(OnBothFields);
 BENCHMARK(ProductApplyGlow)->Apply(OnBothFields);
@@ -127,4 +162,11 @@ BENCHMARK(ReferenceTick)->Apply(OnBothFields);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterKernelSets();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -12,6 +12,12 @@ set(CMAKE_C_COMPILER ${QUORVANE_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUORVANE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUORVANE_MINGW_TRIPLET}-windres)
 
+# GCC for Win64 keeps the stack only 16-byte aligned, so the 32-byte values that the AVX2 kernels
+# spill there may be misaligned, where an aligned move faults. The assembler encodes every aligned
+# vector move as the unaligned one, which is exact at any address and as fast on aligned data;
+# tools/check-vector-moves.sh proves on the built programs that no aligned 32-byte move is left.
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVANE_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

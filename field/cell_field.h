@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/bitmap.h"
+#include "platform/kernel_set.h"
 
 namespace field {
 
@@ -27,6 +28,8 @@ struct TCellField {
   TRowTable LifeRows{};
   TRowTable ScreenRows{};
   int CellChannel = 1;
+  // The kernels that work on this field, chosen when it is made (field/kernels.h).
+  platform::TKernelSet Kernels = platform::BestKernelSet();
 
   std::uint8_t& LifeCell(int x, int y) { return LifeRows[y][x * kBytesPerPixel + CellChannel]; }
   std::uint8_t& ScreenCell(int x, int y) { return ScreenRows[y][x * kBytesPerPixel + CellChannel]; }

@@ -2,31 +2,27 @@
 //
 // The disc is visited as the plain kernel visits it, row by row from the top, but each row only
 // over its span of cells strictly inside the circle, and 32 cells of LifeBitmap at a time
-// (field/cell_chunk_avx2.h). A chunk's dead cells take the random source's next draws in column
-// order. Those draws are worked out eight at a time: lane i of a vector holds the state i + 1 steps
-// ahead and every lane steps eight at once, and a draw of Random(2) is the top bit of the new
-// state. The draws are deposited on the dead cells' positions (BMI2's pdep); the cells that drew a
-// 1 become 200 by an OR into the row, and the source jumps ahead by the number of draws taken.
+// (platform/pixel_chunks_avx2.h). A chunk's dead cells take the random source's next draws in
+// column order. Those draws are worked out eight at a time: lane i of a vector holds the state i +
+// 1 steps ahead and every lane steps eight at once, and a draw of Random(2) is the top bit of the
+// new state. The draws are deposited on the dead cells' positions (BMI2's pdep); the cells that
+// drew a 1 become 200 by an OR into the row, and the source jumps ahead by the number of draws
+// taken.
 #include <array>
 #include <cstdlib>
 
-#include "field/cell_chunk_avx2.h"
+#include "field/field_geometry.h"
 #include "field/kernels.h"
+#include "platform/pixel_chunks_avx2.h"
 
-#if !QUORVANE_AVX2_KERNELS
-
-namespace field {
-bool SeedDiscAvx2(TCellField&, TRandomSource&, std::int32_t, std::int32_t) {
-  return false;
-}
-}  // namespace field
-
-#else
+#if QUORVANE_AVX2_KERNELS
 
 namespace field {
 namespace {
 
-constexpr int kRadius = 80;
+namespace chunk = platform::chunk;
+constexpr int kRadius = kDiscRadius;
+constexpr int kLastStart = chunk::Start(chunk::Count(kFieldWidth) - 1, kFieldWidth);
 
 // For each distance from the centre row, the largest distance from the centre column that is
 // still strictly inside the circle; -1 for none.
@@ -102,7 +98,7 @@ QUORVANE_TARGET_AVX2 inline std::uint32_t Draws(std::uint32_t seed, int count) {
 QUORVANE_TARGET_AVX2 inline void SeedSpan(std::uint8_t* row, int first, int last,
                                           const __m256i gather[3], const __m256i spread[3],
                                           TRandomSource& random) {
-  const int start = first < chunk::kLastStart ? first : chunk::kLastStart;
+  const int start = first < kLastStart ? first : kLastStart;
   const auto span = static_cast<std::uint32_t>(((std::uint64_t{1} << (last - start + 1)) - 1) &
                                                ~((std::uint64_t{1} << (first - start)) - 1));
   std::uint8_t* bytes = row + 3 * start;
@@ -139,10 +135,9 @@ QUORVANE_TARGET_AVX2 void Seed(TCellField& field, TRandomSource& random, int cx,
 
 }  // namespace
 
-bool SeedDiscAvx2(TCellField& field, TRandomSource& random, std::int32_t dx, std::int32_t dy) {
-  if (!platform::HasAvx2() || field.CellChannel < 0 || field.CellChannel > 2) return false;
-  Seed(field, random, dx + 200, dy + 160);
-  return true;
+void SeedDiscAvx2(TCellField& field, TRandomSource& random, std::int32_t dx, std::int32_t dy) {
+  const auto [cx, cy] = DiscCentre(dx, dy);
+  Seed(field, random, cx, cy);
 }
 
 }  // namespace field

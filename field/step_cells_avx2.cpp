@@ -26,29 +26,26 @@
 #include <array>
 #include <cstring>
 
-#include "field/cell_chunk_avx2.h"
+#include "field/field_geometry.h"
 #include "field/kernels.h"
+#include "platform/pixel_chunks_avx2.h"
 
-#if !QUORVANE_AVX2_KERNELS
-
-namespace field {
-bool StepCellsAvx2(TCellField&, bool) {
-  return false;
-}
-}  // namespace field
-
-#else
+#if QUORVANE_AVX2_KERNELS
 
 namespace field {
 namespace {
 
-constexpr int kTop = 5;  // rows of the interior
-constexpr int kBottom = 295;
-constexpr int kLeft = 5;  // columns of the interior, and the window corners the tests visit
-constexpr int kRight = 394;
-constexpr int kFirstRow = kTop - 1;  // rows that are read
-constexpr int kLastRow = kBottom + 3;
+namespace chunk = platform::chunk;
+
+constexpr int kTop = kInteriorTop;
+constexpr int kBottom = kInteriorBottom;
+constexpr int kLeft = kInteriorLeft;  // also the window corners the tests visit
+constexpr int kRight = kInteriorRight;
+constexpr int kFirstRow = kStepFirstRow;
+constexpr int kLastRow = kStepLastRow;
 constexpr int kRows = kLastRow - kFirstRow + 1;
+constexpr int kWholeChunks = kFieldWidth / chunk::kCells;
+constexpr int kLastStart = chunk::Start(chunk::Count(kFieldWidth) - 1, kFieldWidth);
 
 constexpr int kWords = 8;
 struct alignas(32) TBitRow {
@@ -251,9 +248,9 @@ QUORVANE_TARGET_AVX2 bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
 
 // --- Between images and bits ----------------------------------------------------------------
 
-constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRight),
-                                           chunk::MakeRegionMasks(1, kLeft, kRight),
-                                           chunk::MakeRegionMasks(2, kLeft, kRight)};
+constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRight, kFieldWidth),
+                                           chunk::MakeRegionMasks(1, kLeft, kRight, kFieldWidth),
+                                           chunk::MakeRegionMasks(2, kLeft, kRight, kFieldWidth)};
 
 // Cells x .. x + 31 of a row (x a multiple of 8).
 std::uint32_t Bits32(const TBitRow& row, int x) {
@@ -297,8 +294,8 @@ QUORVANE_TARGET_AVX2 bool ReadRows(TCellField& field, const TConstants& k, TBits
   for (int y = kFirstRow; y <= kLastRow; ++y) {
     const std::uint8_t* from = field.LifeRows[y];
     auto* to = reinterpret_cast<std::uint8_t*>(bits.Row(y).words);
-    for (int i = 0; i < chunk::kWholeChunks; ++i) ReadChunk(from + 96 * i, k, to + 4 * i, stray);
-    ReadChunk(from + 3 * chunk::kLastStart, k, to + chunk::kLastStart / 8, stray);
+    for (int i = 0; i < kWholeChunks; ++i) ReadChunk(from + 96 * i, k, to + 4 * i, stray);
+    ReadChunk(from + 3 * kLastStart, k, to + kLastStart / 8, stray);
     std::memset(to + 400 / 8, 0, sizeof(TBitRow) - 400 / 8);  // cells 400 to 511
   }
   return _mm256_testz_si256(stray, stray) != 0;
@@ -322,11 +319,11 @@ QUORVANE_TARGET_AVX2 void WriteRow(TCellField& field, const TConstants& k, const
   std::uint8_t* screen = field.ScreenRows[y];
   std::uint8_t* life = field.LifeRows[y];
   WriteChunk(screen, life, Bits32(next, 0), Bits32(changed, 0), k, k.first);
-  for (int i = 1; i < chunk::kWholeChunks; ++i) {
+  for (int i = 1; i < kWholeChunks; ++i) {
     WriteChunk(screen + 96 * i, life + 96 * i, Bits32(next, 32 * i), Bits32(changed, 32 * i), k,
                k.middle);
   }
-  const int x = chunk::kLastStart;
+  const int x = kLastStart;
   WriteChunk(screen + 3 * x, life + 3 * x, Bits32(next, x), Bits32(changed, x), k, k.last);
 }
 
@@ -368,7 +365,6 @@ QUORVANE_TARGET_AVX2 bool Step(TCellField& field, bool copyBack) {
 }  // namespace
 
 bool StepCellsAvx2(TCellField& field, bool copyBack) {
-  if (!platform::HasAvx2() || field.CellChannel < 0 || field.CellChannel > 2) return false;
   return Step(field, copyBack);
 }
 

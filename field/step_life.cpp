@@ -1,4 +1,4 @@
-// Generation step, plain kernel, and the choice of kernel.
+// Generation step, plain kernel, and the choice of kernel set for a field.
 //
 // Cells live in the CellChannel byte of each 3-byte pixel; LifeBitmap holds the present
 // generation and ScreenBitmap receives the next one, row by row, until the copy back.
@@ -12,6 +12,7 @@
 
 #include "field/kernels.h"
 #include "field/seed_disc.h"
+#include "platform/cpu_features.h"
 
 namespace field {
 namespace {
@@ -86,8 +87,33 @@ void RulePassPlain(TCellField& field) {
   }
 }
 
+namespace {
+
+// The rule pass with the field's kernels, and with `copyBack` the copy back too.
+void RulePassWith(TCellField& field, bool copyBack) {
+  bool done = false;
+  switch (KernelsFor(field)) {
+    case platform::TKernelSet::Avx2:
+#if QUORVANE_AVX2_KERNELS
+      done = StepCellsAvx2(field, copyBack);
+#endif
+      break;
+    case platform::TKernelSet::Portable:
+      done = StepCellsPortable(field, copyBack);
+      break;
+    case platform::TKernelSet::Plain:
+      break;
+  }
+  if (!done) {
+    RulePassPlain(field);
+    if (copyBack) CopyBack(field);
+  }
+}
+
+}  // namespace
+
 void RulePass(TCellField& field) {
-  if (!StepCellsAvx2(field, /*copyBack=*/false)) RulePassPlain(field);
+  RulePassWith(field, /*copyBack=*/false);
 }
 
 void CopyBack(TCellField& field) {
@@ -111,10 +137,7 @@ void StepLife(TCellField& field, TRandomSource& random, TWarmUp& warmUp) {
     const auto dx = static_cast<std::int32_t>(random.Random(220)) - 110;
     SeedDisc(field, random, dx, dy);
   }
-  if (!StepCellsAvx2(field, /*copyBack=*/true)) {
-    RulePassPlain(field);
-    CopyBack(field);
-  }
+  RulePassWith(field, /*copyBack=*/true);
 }
 
 }  // namespace field

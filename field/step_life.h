@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "field/cell_field.h"
+#include "field/field_geometry.h"
 #include "field/random_source.h"
 
 namespace field {
@@ -15,15 +16,10 @@ struct TWarmUp {
   bool ExitArmed = false;
 };
 
-// The rows and columns that the rule updates; cells outside are never brought to life.
-constexpr int kInteriorTop = 5;
-constexpr int kInteriorBottom = 295;
-constexpr int kInteriorLeft = 5;
-constexpr int kInteriorRight = 394;
-
 void StepLife(TCellField& field, TRandomSource& random, TWarmUp& warmUp);
 
-// The scan alone (block removal and rule into ScreenBitmap), then the copy back.
+// The scan alone (block removal and rule into ScreenBitmap) with the field's kernels, then the
+// copy back.
 void RulePass(TCellField& field);
 void CopyBack(TCellField& field);
 

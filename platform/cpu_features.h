@@ -1,10 +1,12 @@
-// Which optional instruction sets the running CPU offers. Everything is built for the x86-64
+// Which optional instruction sets the running CPU offers. Everything is built for the target's
 // baseline; the per-frame kernels carry AVX2 variants that run only where this says they can.
 #pragma once
 
-// AVX2 kernels are compiled for x86-64 with GCC or Clang, but not for Windows: GCC there keeps the
-// stack 16-byte aligned and cannot spill 32-byte registers safely, so the plain kernels run.
-#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+// AVX2 kernels are compiled for x86-64 with GCC or Clang. On Windows GCC keeps the stack only
+// 16-byte aligned, so the 32-byte values it spills there may be misaligned: that build assembles
+// every aligned vector move as an unaligned one (cmake/mingw-w64-x86_64.cmake), which is exact
+// and never faults, and a build test checks the disassembly for aligned 32-byte moves.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUORVANE_AVX2_KERNELS 1
 #define QUORVANE_TARGET_AVX2 __attribute__((target("avx2,bmi2")))
 #else
@@ -15,7 +17,8 @@
 namespace platform {
 
 // True when the AVX2 kernels are built and the CPU and the system support them: AVX2 and BMI2,
-// which every processor with AVX2 also has.
+// which every processor with AVX2 also has. (GCC's check includes the system's saving of the
+// 256-bit registers.)
 inline bool HasAvx2() {
 #if QUORVANE_AVX2_KERNELS
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");

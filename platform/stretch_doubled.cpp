@@ -1,26 +1,30 @@
-// Doubled stretch of a 24-bit row onto the 5-6-5 surface.
+// Doubled stretch of a 24-bit row onto the 5-6-5 surface, in chunks of 32 pixels
+// (platform/pixel_chunks.h). A chunk of black pixels, as most of the saver's are, is written black
+// straight away, or not at all when the surface holds black there already.
 //
-// The AVX2 kernel takes 32 pixels (96 bytes) at a time. The three 32-byte loads are regrouped so
-// that 128-bit lane l of the vectors a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels
+// The AVX2 kernel regroups a chunk's three 32-byte loads (platform/pixel_chunks_avx2.h) so that
+// 128-bit lane l of the vectors a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels
 // 16l .. 16l + 15; every byte shuffle then stays inside its lane, as AVX2's must. Shuffles gather
 // each pixel's blue and green bytes into one 16-bit word and its red byte into the high byte of
 // another; one multiply-add then forms blue >> 3 | (green >> 2) << 5 and a mask adds red's five
 // bits. Unpacking each word with itself doubles the pixels, and the lane swaps put the 64 words
-// back in screen order. A chunk of black pixels, as most of the saver's are, is written black
-// straight away, or not at all when the surface holds black there already. A row whose width is
-// not a multiple of 32 ends with a chunk that overlaps the one before it; it rewrites the same
-// values, so a pixel the two share is right whichever of them is skipped.
+// back in screen order.
+//
+// The portable kernel finds a black chunk in twelve 64-bit words, and in the same words a chunk of
+// green alone, as the saver's picture is, whose doubled pixels come from a table of the 256 greens.
+// Any other chunk has each colour taken out on its own and the doubled pixels formed from the
+// three, in loops that compilers vectorise.
+// The plain one goes pixel by pixel.
 #include "platform/stretch_doubled.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/cpu_features.h"
 #include "platform/graphics.h"
-
-#if QUORVANE_AVX2_KERNELS
-#include <immintrin.h>
-#endif
+#include "platform/pixel_chunks_avx2.h"
 
 namespace platform {
 namespace {
@@ -67,7 +71,7 @@ QUORVANE_TARGET_AVX2 inline __m256i Shuffle2(__m256i x, const TControl& cx, __m2
 }
 
 // Words of blue | green << 8 and red << 8 to 5-6-5.
-QUORVANE_TARGET_AVX2 inline __m256i To565(__m256i blueGreen, __m256i red) {
+QUORVANE_TARGET_AVX2 inline __m256i Words565(__m256i blueGreen, __m256i red) {
   const __m256i keep = _mm256_set1_epi16(static_cast<short>(0xFCF8));  // blue 5 bits, green 6
   const __m256i weights = _mm256_set1_epi16(64 << 8 | 1);              // blue * 1 + green * 64
   const __m256i blue5green6 =
@@ -92,15 +96,13 @@ QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* up
     }
     return true;
   }
-  const __m256i a = _mm256_blend_epi32(y0, y1, 0xF0);         // bytes 0-15  | 48-63
-  const __m256i b = _mm256_permute2x128_si256(y0, y2, 0x21);  // bytes 16-31 | 64-79
-  const __m256i c = _mm256_blend_epi32(y1, y2, 0xF0);         // bytes 32-47 | 80-95
+  const auto [a, b, c] = chunk::Regroup({y0, y1, y2});
 
   // Lane 0: pixels 0-7 (low) and 8-15 (high); lane 1: pixels 16-23 and 24-31.
   const __m256i low =
-      To565(Shuffle2(a, kBlueGreenLowA, b, kBlueGreenLowB), Shuffle2(a, kRedLowA, b, kRedLowB));
-  const __m256i high =
-      To565(Shuffle2(b, kBlueGreenHighB, c, kBlueGreenHighC), Shuffle2(b, kRedHighB, c, kRedHighC));
+      Words565(Shuffle2(a, kBlueGreenLowA, b, kBlueGreenLowB), Shuffle2(a, kRedLowA, b, kRedLowB));
+  const __m256i high = Words565(Shuffle2(b, kBlueGreenHighB, c, kBlueGreenHighC),
+                                Shuffle2(b, kRedHighB, c, kRedHighC));
 
   const __m256i d0 = _mm256_unpacklo_epi16(low, low);    // pixels 0-3   | 16-19, each twice
   const __m256i d1 = _mm256_unpackhi_epi16(low, low);    // pixels 4-7   | 20-23
@@ -122,46 +124,138 @@ QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* up
 QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width,
                                                 std::uint16_t* upper, std::uint16_t* lower,
                                                 std::uint8_t* blackOnSurface) {
-  const int chunks = StretchChunkCount(width);
-  for (int chunk = 0; chunk < chunks; ++chunk) {
-    const int x = StretchChunkStart(chunk, width);
-    blackOnSurface[chunk] =
-        StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[chunk] != 0);
+  const int chunks = chunk::Count(width);
+  for (int i = 0; i < chunks; ++i) {
+    const int x = chunk::Start(i, width);
+    blackOnSurface[i] =
+        StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[i] != 0);
   }
 }
 
 #endif
 
-}  // namespace
-
 void StretchRowDoubledPlain(const std::uint8_t* in, int width, std::uint16_t* upper,
                             std::uint16_t* lower, std::uint8_t* blackOnSurface) {
-  const int chunks = StretchChunkCount(width);
-  const int pixels = std::min(width, kStretchChunkPixels);
-  for (int chunk = 0; chunk < chunks; ++chunk) {
-    const int first = StretchChunkStart(chunk, width);
+  const int chunks = chunk::Count(width);
+  const int pixels = std::min(width, chunk::kPixels);
+  for (int i = 0; i < chunks; ++i) {
+    const int first = chunk::Start(i, width);
     const std::uint8_t* bytes = in + 3 * first;
     const bool black =
         std::all_of(bytes, bytes + 3 * pixels, [](std::uint8_t b) { return b == 0; });
-    if (black && blackOnSurface[chunk] != 0) continue;
+    if (black && blackOnSurface[i] != 0) continue;
     for (int x = first; x < first + pixels; ++x) {
       const std::uint16_t pixel = To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
       upper[2 * x] = upper[2 * x + 1] = pixel;
       lower[2 * x] = lower[2 * x + 1] = pixel;
     }
-    blackOnSurface[chunk] = black;
+    blackOnSurface[i] = black;
   }
 }
 
-void StretchRowDoubled(const std::uint8_t* in, int width, std::uint16_t* upper,
+std::uint64_t LoadWord(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// One chunk that is not black: each colour taken out of the pixels on its own and the pixels then
+// formed from the three, in loops that compilers vectorise on any baseline with SIMD.
+void StretchChunkPortable(const std::uint8_t* bytes, std::uint16_t* upper, std::uint16_t* lower) {
+  std::uint8_t blue[chunk::kPixels], green[chunk::kPixels], red[chunk::kPixels];
+  for (int x = 0; x < chunk::kPixels; ++x) blue[x] = bytes[3 * x];
+  for (int x = 0; x < chunk::kPixels; ++x) green[x] = bytes[3 * x + 1];
+  for (int x = 0; x < chunk::kPixels; ++x) red[x] = bytes[3 * x + 2];
+  std::uint32_t pairs[chunk::kPixels];
+  for (int x = 0; x < chunk::kPixels; ++x) {
+    const std::uint32_t color = To565(red[x], green[x], blue[x]);
+    pairs[x] = color | color << 16;  // the pixel twice, the same either way round
+  }
+  std::memcpy(upper, pairs, sizeof pairs);
+  std::memcpy(lower, pairs, sizeof pairs);
+}
+
+// The doubled 5-6-5 pixel of each green with no blue and no red: the saver's whole picture.
+struct TGreenPairs {
+  std::uint32_t of[256];
+};
+constexpr TGreenPairs MakeGreenPairs() {
+  TGreenPairs pairs{};
+  for (unsigned green = 0; green < 256; ++green) {
+    const std::uint32_t color = To565(0, static_cast<std::uint8_t>(green), 0);
+    pairs.of[green] = color | color << 16;
+  }
+  return pairs;
+}
+constexpr TGreenPairs kGreenPairs = MakeGreenPairs();
+
+// The masks below and the paired stores give byte b of a word the bits 8b .. 8b + 7, as on every
+// target built.
+static_assert(std::endian::native == std::endian::little);
+
+// 0xFF on the blue and red bytes of word w of a chunk (the pattern repeats every three words).
+constexpr std::uint64_t BlueRedBytes(int w) {
+  std::uint64_t mask = 0;
+  for (int b = 0; b < 8; ++b) {
+    if ((8 * w + b) % 3 != 1) mask |= std::uint64_t{0xFF} << (8 * b);
+  }
+  return mask;
+}
+constexpr std::uint64_t kBlueRed[3] = {BlueRedBytes(0), BlueRedBytes(1), BlueRedBytes(2)};
+
+// Whole chunks only (width of at least one chunk).
+void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t* upper,
+                               std::uint16_t* lower, std::uint8_t* blackOnSurface) {
+  constexpr int kChunkWords = 3 * chunk::kPixels / 8;
+  const int chunks = chunk::Count(width);
+  for (int i = 0; i < chunks; ++i) {
+    const int first = chunk::Start(i, width);
+    const std::uint8_t* bytes = in + 3 * first;
+    std::uint64_t any = 0, blueRed = 0;
+    for (int w = 0; w < kChunkWords; ++w) {
+      const std::uint64_t word = LoadWord(bytes + 8 * w);
+      any |= word;
+      blueRed |= word & kBlueRed[w % 3];
+    }
+    const bool black = any == 0;
+    const bool alreadyBlack = black && blackOnSurface[i] != 0;
+    blackOnSurface[i] = black;
+    if (alreadyBlack) continue;
+    if (black) {
+      std::memset(upper + 2 * first, 0, 2 * chunk::kPixels * sizeof(std::uint16_t));
+      std::memset(lower + 2 * first, 0, 2 * chunk::kPixels * sizeof(std::uint16_t));
+      continue;
+    }
+    if (blueRed != 0) {
+      StretchChunkPortable(bytes, upper + 2 * first, lower + 2 * first);
+      continue;
+    }
+    // Green alone, as in all of the saver's picture: one table look-up a pixel, and one 64-bit
+    // store to each row for two pixels.
+    for (int x = 0; x < chunk::kPixels; x += 2) {
+      const std::uint64_t pairs =
+          kGreenPairs.of[bytes[3 * x + 1]] | std::uint64_t{kGreenPairs.of[bytes[3 * x + 4]]} << 32;
+      std::memcpy(upper + 2 * (first + x), &pairs, sizeof pairs);
+      std::memcpy(lower + 2 * (first + x), &pairs, sizeof pairs);
+    }
+  }
+}
+
+}  // namespace
+
+void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface) {
+  if (width < chunk::kPixels || kernels == TKernelSet::Plain) {
+    StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface);
+    return;
+  }
 #if QUORVANE_AVX2_KERNELS
-  if (width >= kStretchChunkPixels && HasAvx2()) {
+  if (kernels == TKernelSet::Avx2 && CanRun(kernels)) {
     StretchRowDoubledAvx2(in, width, upper, lower, blackOnSurface);
     return;
   }
 #endif
-  StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface);
+  StretchRowDoubledPortable(in, width, upper, lower, blackOnSurface);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/display_device.h"
 #include "platform/graphics.h"
+#include "platform/kernel_set.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ class TSurfaceCanvas {
 
   TBrush Brush;
   TFont Font;
+  // The kernels of the doubled stretch, chosen when the canvas is made.
+  TKernelSet Kernels = BestKernelSet();
 
   // Scales `source` over `dest` by pixel repetition (no smoothing), converting each pixel to
   // the surface's 5-6-5 format. Parts of `dest` outside the surface are clipped.

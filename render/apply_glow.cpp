@@ -9,15 +9,18 @@
 #include <array>
 #include <cstdint>
 
+#include "field/field_geometry.h"
+#include "field/kernels.h"
+#include "platform/cpu_features.h"
 #include "render/glow_kernels.h"
 
 namespace render {
 namespace {
 
-constexpr int kTop = 5;
-constexpr int kBottom = 295;
-constexpr int kLeft = 2;
-constexpr int kRight = 396;
+constexpr int kTop = field::kGlowTop;
+constexpr int kBottom = field::kGlowBottom;
+constexpr int kLeft = field::kGlowLeft;
+constexpr int kRight = field::kGlowRight;
 constexpr int kStride = field::kBytesPerPixel;
 constexpr int kLargestSum = 5 * 255;
 
@@ -52,7 +55,21 @@ void ApplyGlowPlain(field::TCellField& field) {
 }
 
 void ApplyGlow(field::TCellField& field) {
-  if (!ApplyGlowAvx2(field)) ApplyGlowPlain(field);
+  switch (field::KernelsFor(field)) {
+    case platform::TKernelSet::Avx2:
+#if QUORVANE_AVX2_KERNELS
+      ApplyGlowAvx2(field);
+      return;
+#else
+      break;
+#endif
+    case platform::TKernelSet::Portable:
+      ApplyGlowPortable(field);
+      return;
+    case platform::TKernelSet::Plain:
+      break;
+  }
+  ApplyGlowPlain(field);
 }
 
 }  // namespace render

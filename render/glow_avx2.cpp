@@ -2,7 +2,7 @@
 //
 // The filter goes down the rows as the plain kernel does, but takes a whole row at once: no cell
 // reads another cell of its own row. It works on compact rows of one byte per cell, in column
-// order, gathered from the 24-bit images 32 cells at a time (field/cell_chunk_avx2.h): the
+// order, gathered from the 24-bit images 32 cells at a time (platform/pixel_chunks_avx2.h): the
 // LifeBitmap rows y and y + 1, which are what ScreenBitmap's rows y and y + 1 hold after the copy,
 // and the light from above, which is row y - 1 as already filtered (row 4 as copied for row 5).
 // The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which is
@@ -12,28 +12,22 @@
 // and below the filter are plain copies.
 #include <cstring>
 
-#include "field/cell_chunk_avx2.h"
+#include "field/field_geometry.h"
+#include "platform/pixel_chunks_avx2.h"
 #include "render/glow_kernels.h"
 
-#if !QUORVANE_AVX2_KERNELS
-
-namespace render {
-bool ApplyGlowAvx2(field::TCellField&) {
-  return false;
-}
-}  // namespace render
-
-#else
+#if QUORVANE_AVX2_KERNELS
 
 namespace render {
 namespace {
 
-namespace chunk = field::chunk;
+namespace chunk = platform::chunk;
 
-constexpr int kTop = 5;
-constexpr int kBottom = 295;
-constexpr int kLeft = 2;
-constexpr int kRight = 396;
+constexpr int kTop = field::kGlowTop;
+constexpr int kBottom = field::kGlowBottom;
+constexpr int kLeft = field::kGlowLeft;
+constexpr int kRight = field::kGlowRight;
+constexpr int kLastStart = chunk::Start(chunk::Count(field::kFieldWidth) - 1, field::kFieldWidth);
 constexpr int kWidth = field::kFieldWidth;
 constexpr int kRowBytes = kWidth * field::kBytesPerPixel;
 
@@ -47,9 +41,9 @@ constexpr bool ScaleIsExact() {
 }
 static_assert(ScaleIsExact());
 
-constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRight),
-                                           chunk::MakeRegionMasks(1, kLeft, kRight),
-                                           chunk::MakeRegionMasks(2, kLeft, kRight)};
+constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRight, kWidth),
+                                           chunk::MakeRegionMasks(1, kLeft, kRight, kWidth),
+                                           chunk::MakeRegionMasks(2, kLeft, kRight, kWidth)};
 
 // One byte per cell, with room on both sides for the neighbours of the first and last columns.
 struct TCompactRow {
@@ -61,11 +55,10 @@ struct TCompactRow {
 
 QUORVANE_TARGET_AVX2 void GatherRow(const std::uint8_t* row, const __m256i control[3],
                                     TCompactRow& into) {
-  for (int x = 0; x < chunk::kLastStart; x += chunk::kCells) {
+  for (int x = 0; x < kLastStart; x += chunk::kCells) {
     chunk::StoreBytes(into.At(x), chunk::Gather(row + 3 * x, control));
   }
-  chunk::StoreBytes(into.At(chunk::kLastStart),
-                    chunk::Gather(row + 3 * chunk::kLastStart, control));
+  chunk::StoreBytes(into.At(kLastStart), chunk::Gather(row + 3 * kLastStart, control));
 }
 
 // The filtered values of 32 cells from the cells themselves and their diagonal neighbours.
@@ -147,10 +140,10 @@ QUORVANE_TARGET_AVX2 void GlowRows(field::TCellField& field) {
     const std::uint8_t* from = field.LifeRows[y];
     std::uint8_t* to = field.ScreenRows[y];
     FilterChunk(rows, 0, from, to, spread, first);
-    for (int x = chunk::kCells; x < chunk::kLastStart; x += chunk::kCells) {
+    for (int x = chunk::kCells; x < kLastStart; x += chunk::kCells) {
       FilterChunk(rows, x, from, to, spread, middle);
     }
-    FilterChunk(rows, chunk::kLastStart, from, to, spread, last);
+    FilterChunk(rows, kLastStart, from, to, spread, last);
     // Outside the filtered columns the next row sees the copied values.
     for (int x = 0; x < kLeft; ++x) *light->At(x) = *life->At(x);
     for (int x = kRight + 1; x < kWidth; ++x) *light->At(x) = *life->At(x);
@@ -161,13 +154,11 @@ QUORVANE_TARGET_AVX2 void GlowRows(field::TCellField& field) {
 
 }  // namespace
 
-bool ApplyGlowAvx2(field::TCellField& field) {
-  if (!platform::HasAvx2() || field.CellChannel < 0 || field.CellChannel > 2) return false;
+void ApplyGlowAvx2(field::TCellField& field) {
   for (int y = 0; y < field::kFieldHeight; ++y) {
     if (y < kTop || y > kBottom) std::memcpy(field.ScreenRows[y], field.LifeRows[y], kRowBytes);
   }
   GlowRows(field);
-  return true;
 }
 
 }  // namespace render

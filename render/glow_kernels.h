@@ -1,15 +1,19 @@
-// The two kernels behind ApplyGlow. Both compute exactly the same picture for any image contents.
+// The kernels behind ApplyGlow, one per kernel set (platform/kernel_set.h). All compute exactly
+// the same picture for any image contents; the fast ones need the cells in byte 0, 1 or 2 of a
+// pixel (field::KernelsFor).
 #pragma once
 
 #include "field/cell_field.h"
 
 namespace render {
 
-// One cell at a time through a table of the five-value sums: runs on any CPU.
+// One cell at a time through a table of the five-value sums.
 void ApplyGlowPlain(field::TCellField& field);
 
-// A row at a time with AVX2. Returns false, having done nothing, where AVX2 is not available or
-// CellChannel is not 0, 1 or 2.
-bool ApplyGlowAvx2(field::TCellField& field);
+// A row at a time in standard C++, in loops the compiler can vectorise.
+void ApplyGlowPortable(field::TCellField& field);
+
+// A row at a time with AVX2.
+void ApplyGlowAvx2(field::TCellField& field);
 
 }  // namespace render

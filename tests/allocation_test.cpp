@@ -1,5 +1,6 @@
-// A running saver allocates nothing on the heap: every call of the global operator new is counted
-// across a thousand ticks of a whole offscreen saver (step, glow, composition and flip). It
+// A running saver allocates nothing on the heap, with any kernel set: every call of the global
+// operator new is counted across a thousand ticks of a whole offscreen saver (step, glow,
+// composition and flip). It
 // replaces operator new for the whole program, so it is a test program of its own.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/kernel_set.h"
 #include "testkit.h"
 
 namespace {
@@ -88,16 +90,21 @@ TEST(Allocations, NoneInAThousandTicksOfARunningSaver) {
   ::operator delete(::operator new(16));
   ASSERT_EQ(allocations - probe, 1) << "operator new is not the counting one";
 
-  testkit::OffscreenSaver saver;
-  saver.Show();
-  // Start-up ends with the first frame: it renders the credit line once and keeps it, and the
-  // offscreen backend makes its copy of the screen.
-  saver.Tick();
-  const long before = allocations;
-  for (int i = 0; i < 1000; ++i) saver.Tick();
-  const long during = allocations - before;
-  EXPECT_EQ(during, 0);
-  EXPECT_EQ(saver.backend->Flips(), 1001);
+  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
+    if (!platform::CanRun(kernels)) continue;
+    testkit::OffscreenSaver saver;
+    saver.Show();
+    saver.form->Field.Kernels = kernels;
+    saver.form->MDXDraw.Surface().Canvas().Kernels = kernels;
+    // Start-up ends with the first frame: it renders the credit line once and keeps it, and the
+    // offscreen backend makes its copy of the screen.
+    saver.Tick();
+    const long before = allocations;
+    for (int i = 0; i < 1000; ++i) saver.Tick();
+    const long during = allocations - before;
+    EXPECT_EQ(during, 0) << platform::KernelSetName(kernels);
+    EXPECT_EQ(saver.backend->Flips(), 1001) << platform::KernelSetName(kernels);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The product's field step, glow, disc and frame composition against the literal reference, byte
-// for byte, through the kernels the saver runs on this machine and through the plain kernels.
+// for byte, through every kernel set that this machine can run.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,9 +12,9 @@
 #include "field/kernels.h"
 #include "field/seed_disc.h"
 #include "field/step_life.h"
+#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
-#include "render/glow_kernels.h"
 #include "render/present_frame.h"
 #include "testkit.h"
 
@@ -133,15 +134,44 @@ const FieldKind kFieldKinds[] = {
     {"NoisyOtherChannels", FillNoisyOtherChannels},
 };
 
-class Differential : public testing::TestWithParam<FieldKind> {};
+// Every kernel set, and the field kinds crossed with them; a set this machine cannot run is
+// skipped.
+std::vector<platform::TKernelSet> RunnableSets() {
+  std::vector<platform::TKernelSet> sets;
+  for (platform::TKernelSet set : platform::kAllKernelSets) {
+    if (platform::CanRun(set)) sets.push_back(set);
+  }
+  return sets;
+}
+
+using FieldAndKernels = std::tuple<FieldKind, platform::TKernelSet>;
+
+std::string FieldAndKernelsName(const testing::TestParamInfo<FieldAndKernels>& p) {
+  return std::string(std::get<0>(p.param).name) + "_" +
+         std::string(platform::KernelSetName(std::get<1>(p.param)));
+}
+
+class Differential : public testing::TestWithParam<FieldAndKernels> {
+ protected:
+  void SetUp() override {
+    if (!platform::CanRun(Kernels())) GTEST_SKIP() << "this machine cannot run the set";
+  }
+  const FieldKind& Kind() const { return std::get<0>(GetParam()); }
+  platform::TKernelSet Kernels() const { return std::get<1>(GetParam()); }
+  std::unique_ptr<field::TCellField> MakeField() const {
+    auto f = testkit::MakeField();
+    f->Kernels = Kernels();
+    return f;
+  }
+};
 
 // Runs product and reference side by side on the same field for several generations and glows,
 // the random source kept in step.
 TEST_P(Differential, StepAndGlowMatchTheReference) {
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-    auto product = testkit::MakeField();
+    auto product = MakeField();
     auto expected = testkit::MakeField();
-    GetParam().fill(*product, seed * 7919u);
+    Kind().fill(*product, seed * 7919u);
     testkit::CopyImages(*product, *expected);
     field::TRandomSource productRandom, referenceRandom;
     productRandom.Seed = referenceRandom.Seed = seed * 2654435761u;
@@ -150,66 +180,49 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
       field::StepLife(*product, productRandom, productWarmUp);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
-          << GetParam().name << " seed " << seed << " after step " << step;
+          << Kind().name << " seed " << seed << " after step " << step;
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
-          << GetParam().name << " seed " << seed << " after glow " << step;
+          << Kind().name << " seed " << seed << " after glow " << step;
       ASSERT_EQ(productRandom.Seed, referenceRandom.Seed);
       ASSERT_EQ(productWarmUp.FrameCount, referenceWarmUp.FrameCount);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, Differential, testing::ValuesIn(kFieldKinds), testkit::CaseName());
-
-// The rule pass and copy back on their own, and the glow, through each set of kernels: the one the
-// saver picks here (AVX2 where the CPU has it) and the plain one that other CPUs run.
-struct Kernels {
-  const char* name;
-  void (*rulePass)(field::TCellField&);
-  void (*glow)(field::TCellField&);
-  friend void PrintTo(const Kernels& k, std::ostream* os) { *os << k.name; }
-};
-const Kernels kKernels[] = {{"Chosen", field::RulePass, render::ApplyGlow},
-                            {"Plain", field::RulePassPlain, render::ApplyGlowPlain}};
-
-class KernelDifferential : public testing::TestWithParam<std::tuple<FieldKind, Kernels>> {};
-
-TEST_P(KernelDifferential, RulePassCopyBackAndGlowMatchTheReference) {
-  const auto& [kind, kernels] = GetParam();
+// The rule pass on its own against the literal scan, then the copy back and the glow against the
+// reference.
+TEST_P(Differential, RulePassCopyBackAndGlowMatchTheReference) {
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-    auto product = testkit::MakeField();
+    auto product = MakeField();
     auto expected = testkit::MakeField();
-    kind.fill(*product, seed * 104729u);
+    Kind().fill(*product, seed * 104729u);
     testkit::CopyImages(*product, *expected);
     auto plain = testkit::MakeField();
     for (int generation = 0; generation < 4; ++generation) {
       // The reference has no rule pass on its own; the plain kernel's is the literal scan.
       testkit::CopyImages(*product, *plain);
-      kernels.rulePass(*product);
+      field::RulePass(*product);
       field::RulePassPlain(*plain);
       ASSERT_TRUE(testkit::SameImages(*product, *plain))
-          << kind.name << " seed " << seed << " after the rule pass " << generation;
+          << Kind().name << " seed " << seed << " after the rule pass " << generation;
       field::CopyBack(*product);
       reference::RuleAndCopyBack(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
-          << kind.name << " seed " << seed << " after generation " << generation;
-      kernels.glow(*product);
+          << Kind().name << " seed " << seed << " after generation " << generation;
+      render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
-          << kind.name << " seed " << seed << " after glow " << generation;
+          << Kind().name << " seed " << seed << " after glow " << generation;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, KernelDifferential,
+INSTANTIATE_TEST_SUITE_P(Fields, Differential,
                          testing::Combine(testing::ValuesIn(kFieldKinds),
-                                          testing::ValuesIn(kKernels)),
-                         [](const testing::TestParamInfo<std::tuple<FieldKind, Kernels>>& p) {
-                           return std::string(std::get<0>(p.param).name) + "_" +
-                                  std::get<1>(p.param).name;
-                         });
+                                          testing::ValuesIn(platform::kAllKernelSets)),
+                         FieldAndKernelsName);
 
 // The first seed from `from` on whose next step lands a disc.
 std::uint32_t DiscSeed(std::uint32_t from) {
@@ -221,78 +234,92 @@ std::uint32_t DiscSeed(std::uint32_t from) {
 }
 
 TEST(Differential, OtherCellChannelsMatchTheReference) {
-  for (int channel : {0, 2}) {
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-      auto product = testkit::MakeField();
-      product->CellChannel = channel;
-      FillNoisyOtherChannels(*product, seed);
-      FillBlockStacks(*product, seed);
-      auto expected = testkit::MakeField();
-      expected->CellChannel = channel;
-      testkit::CopyImages(*product, *expected);
-      field::TRandomSource productRandom, referenceRandom;
-      productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
-      field::TWarmUp productWarmUp, referenceWarmUp;
-      for (int step = 0; step < 4; ++step) {
-        field::StepLife(*product, productRandom, productWarmUp);
-        reference::StepLife(*expected, referenceRandom, referenceWarmUp);
-        render::ApplyGlow(*product);
-        reference::ApplyGlow(*expected);
-        ASSERT_TRUE(testkit::SameImages(*product, *expected))
-            << "channel " << channel << " seed " << seed << " step " << step;
+  for (platform::TKernelSet kernels : RunnableSets()) {
+    for (int channel : {0, 2}) {
+      for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        auto product = testkit::MakeField();
+        product->Kernels = kernels;
+        product->CellChannel = channel;
+        FillNoisyOtherChannels(*product, seed);
+        FillBlockStacks(*product, seed);
+        auto expected = testkit::MakeField();
+        expected->CellChannel = channel;
+        testkit::CopyImages(*product, *expected);
+        field::TRandomSource productRandom, referenceRandom;
+        productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
+        field::TWarmUp productWarmUp, referenceWarmUp;
+        for (int step = 0; step < 4; ++step) {
+          field::StepLife(*product, productRandom, productWarmUp);
+          reference::StepLife(*expected, referenceRandom, referenceWarmUp);
+          render::ApplyGlow(*product);
+          reference::ApplyGlow(*expected);
+          ASSERT_TRUE(testkit::SameImages(*product, *expected))
+              << platform::KernelSetName(kernels) << " channel " << channel << " seed " << seed
+              << " step " << step;
+        }
       }
     }
   }
 }
 
+// Twenty seconds of a saver, discs and all, on each fast set (the plain one is the literal scan
+// that the field kinds above already hold to the reference).
 TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
-  auto product = testkit::MakeField();
-  auto expected = testkit::MakeField();
-  field::TRandomSource productRandom, referenceRandom;
-  field::InitBuffers(*product, productRandom);
-  reference::SeedDisc(*expected, referenceRandom, 0, 0);
-  ASSERT_TRUE(testkit::SameImages(*product, *expected));
-  productRandom.Seed = referenceRandom.Seed = 0x1234;
-  field::TWarmUp productWarmUp, referenceWarmUp;
-  int discs = 0;
-  for (int step = 0; step < 600; ++step) {
-    field::TRandomSource peek = productRandom;
-    discs += peek.Random(20) == 0 ? 1 : 0;
-    field::StepLife(*product, productRandom, productWarmUp);
-    reference::StepLife(*expected, referenceRandom, referenceWarmUp);
-    render::ApplyGlow(*product);
-    reference::ApplyGlow(*expected);
-    ASSERT_TRUE(testkit::SameImages(*product, *expected)) << "step " << step;
+  for (platform::TKernelSet kernels : RunnableSets()) {
+    if (kernels == platform::TKernelSet::Plain) continue;
+    auto product = testkit::MakeField();
+    product->Kernels = kernels;
+    auto expected = testkit::MakeField();
+    field::TRandomSource productRandom, referenceRandom;
+    field::InitBuffers(*product, productRandom);
+    reference::SeedDisc(*expected, referenceRandom, 0, 0);
+    ASSERT_TRUE(testkit::SameImages(*product, *expected));
+    productRandom.Seed = referenceRandom.Seed = 0x1234;
+    field::TWarmUp productWarmUp, referenceWarmUp;
+    int discs = 0;
+    for (int step = 0; step < 600; ++step) {
+      field::TRandomSource peek = productRandom;
+      discs += peek.Random(20) == 0 ? 1 : 0;
+      field::StepLife(*product, productRandom, productWarmUp);
+      reference::StepLife(*expected, referenceRandom, referenceWarmUp);
+      render::ApplyGlow(*product);
+      reference::ApplyGlow(*expected);
+      ASSERT_TRUE(testkit::SameImages(*product, *expected))
+          << platform::KernelSetName(kernels) << " step " << step;
+    }
+    EXPECT_GT(discs, 10);  // the run really exercised disc seeding
   }
-  EXPECT_GT(discs, 10);  // the run really exercised disc seeding
 }
 
 // Discs over live, dead and stray cells, from the field's edges in every direction: the same cells
 // and the same number of draws as the reference.
 TEST(Differential, DiscsMatchTheReferenceAnywhereOverAnyCells) {
-  using Seeder = void (*)(field::TCellField&, field::TRandomSource&, std::int32_t, std::int32_t);
-  for (Seeder seed : {Seeder{field::SeedDisc}, Seeder{field::SeedDiscPlain}}) {
+  for (platform::TKernelSet kernels : RunnableSets()) {
     for (const auto& [dx, dy] : {std::pair{-120, -80}, std::pair{119, 59}, std::pair{-110, 54},
                                  std::pair{109, -55}, std::pair{0, 0}, std::pair{-37, 11}}) {
       auto product = testkit::MakeField();
+      product->Kernels = kernels;
       FillStrayValues(*product, static_cast<std::uint32_t>(dx * 31 + dy));
       auto expected = testkit::MakeField();
       testkit::CopyImages(*product, *expected);
       field::TRandomSource productRandom, referenceRandom;
       productRandom.Seed = referenceRandom.Seed = static_cast<std::uint32_t>(dx * 1000 + dy);
-      seed(*product, productRandom, dx, dy);
+      field::SeedDisc(*product, productRandom, dx, dy);
       reference::SeedDisc(*expected, referenceRandom, dx, dy);
-      EXPECT_TRUE(testkit::SameImages(*product, *expected)) << dx << ", " << dy;
-      EXPECT_EQ(productRandom.Seed, referenceRandom.Seed) << dx << ", " << dy;
+      EXPECT_TRUE(testkit::SameImages(*product, *expected))
+          << platform::KernelSetName(kernels) << " " << dx << ", " << dy;
+      EXPECT_EQ(productRandom.Seed, referenceRandom.Seed)
+          << platform::KernelSetName(kernels) << " " << dx << ", " << dy;
     }
   }
 }
 
 // The glow of a LifeBitmap holding any bytes at all, in every channel.
 TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
-  for (auto glow : {render::ApplyGlow, render::ApplyGlowPlain}) {
+  for (platform::TKernelSet kernels : RunnableSets()) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       auto product = testkit::MakeField();
+      product->Kernels = kernels;
       Noise noise(seed);
       for (int y = 0; y < 300; ++y) {
         for (int b = 0; b < 1200; ++b) {
@@ -301,22 +328,30 @@ TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
       }
       auto expected = testkit::MakeField();
       testkit::CopyImages(*product, *expected);
-      glow(*product);
+      render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
-      EXPECT_TRUE(testkit::SameImages(*product, *expected)) << "seed " << seed;
+      EXPECT_TRUE(testkit::SameImages(*product, *expected))
+          << platform::KernelSetName(kernels) << " seed " << seed;
     }
   }
 }
 
-// The composed frame of a picture holding any colours, the credit line included.
+// The composed frame of a picture holding any colours, the credit line included, on each set.
 TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   testkit::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
   const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().Memory();
+  // Rows of any colours, and rows of green alone (the saver's own picture) with black stretches
+  // and now and then a pixel of another colour.
   Noise noise(77);
   for (int y = 0; y < 300; ++y) {
-    for (int b = 0; b < 1200; ++b) picture.ScanLine(y)[b] = static_cast<std::uint8_t>(noise.Next());
+    for (int b = 0; b < 1200; ++b) {
+      const bool green = b % 3 == 1;
+      std::uint8_t byte = static_cast<std::uint8_t>(noise.Next());
+      if (y % 2 == 1 && (!green || (b / 96 + y) % 3 == 0) && noise.Below(200) != 0) byte = 0;
+      picture.ScanLine(y)[b] = byte;
+    }
   }
   auto snapshot = [&surface] {
     std::vector<std::uint16_t> pixels;
@@ -327,11 +362,16 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   };
   reference::ComposeFrame(saver.form->MDXDraw, picture);
   const std::vector<std::uint16_t> expected = snapshot();
-  for (int y = 0; y < surface.Height; ++y) {
-    std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
+  platform::TSurfaceCanvas& canvas = saver.form->MDXDraw.Surface().Canvas();
+  for (platform::TKernelSet kernels : RunnableSets()) {
+    for (int y = 0; y < surface.Height; ++y) {
+      std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
+    }
+    canvas.Forget();
+    canvas.Kernels = kernels;
+    render::ComposeFrame(saver.form->MDXDraw, picture);
+    EXPECT_TRUE(snapshot() == expected) << platform::KernelSetName(kernels);
   }
-  render::ComposeFrame(saver.form->MDXDraw, picture);
-  EXPECT_TRUE(snapshot() == expected);
 }
 
 }  // namespace

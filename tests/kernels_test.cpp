@@ -1,38 +1,61 @@
-// The kernels behind the step, the disc, the glow and the stretch: which one runs, and the stretch
-// at widths the saver never uses. Their results are checked against the reference in
+// The kernel sets behind the step, the disc, the glow and the stretch: which one runs, and the
+// stretch at widths the saver never uses. Their results are checked against the reference in
 // differential_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "field/kernels.h"
 #include "platform/cpu_features.h"
 #include "platform/graphics.h"
+#include "platform/kernel_set.h"
 #include "platform/stretch_doubled.h"
-#include "render/glow_kernels.h"
 #include "testkit.h"
 
 namespace {
 
-// Where the CPU has AVX2 the saver must really run the AVX2 kernels, and the step must leave a
-// field with other cell values untouched for the plain kernel.
-TEST(Kernels, Avx2KernelsRunWhereTheCpuHasThem) {
-  if (!platform::HasAvx2()) GTEST_SKIP() << "no AVX2 here: the plain kernels run";
+// A field gets the fastest set the machine can run; the fast sets need the cells in byte 0, 1 or 2
+// of a pixel, and a set the machine cannot run is never used.
+TEST(Kernels, EachFieldRunsTheBestSetThatCanTakeIt) {
   auto f = testkit::MakeField();
-  testkit::FillRandom(*f, 5, 30);
-  field::TRandomSource random;
-  EXPECT_TRUE(field::SeedDiscAvx2(*f, random, 0, 0));
-  EXPECT_TRUE(field::StepCellsAvx2(*f, /*copyBack=*/true));
-  EXPECT_TRUE(render::ApplyGlowAvx2(*f));
+  EXPECT_EQ(f->Kernels, platform::BestKernelSet());
+  EXPECT_EQ(field::KernelsFor(*f),
+            platform::HasAvx2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Portable);
+  f->Kernels = platform::TKernelSet::Avx2;
+  EXPECT_EQ(field::KernelsFor(*f),
+            platform::HasAvx2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Plain);
+  f->Kernels = platform::TKernelSet::Portable;
+  EXPECT_EQ(field::KernelsFor(*f), platform::TKernelSet::Portable);
+  for (int channel : {-1, 3}) {
+    f->CellChannel = channel;
+    EXPECT_EQ(field::KernelsFor(*f), platform::TKernelSet::Plain) << "channel " << channel;
+  }
+}
 
-  auto stray = testkit::MakeField();
-  testkit::FillRandom(*stray, 6, 30);
-  stray->LifeCell(397, 298) = 100;  // the last cell the step reads
-  auto before = testkit::MakeField();
-  testkit::CopyImages(*stray, *before);
-  EXPECT_FALSE(field::StepCellsAvx2(*stray, /*copyBack=*/true));
-  EXPECT_TRUE(testkit::SameImages(*stray, *before));
+// The bit-parallel steps take a field of 0 and 200, and leave one with other cell values untouched
+// for the plain kernel, even where the only such cell is the last one the step reads.
+TEST(Kernels, FastStepsHandBackFieldsWithOtherCellValues) {
+  using Step = bool (*)(field::TCellField&, bool);
+  std::vector<std::pair<const char*, Step>> steps = {{"portable", field::StepCellsPortable}};
+#if QUORVANE_AVX2_KERNELS
+  if (platform::HasAvx2()) steps.emplace_back("avx2", field::StepCellsAvx2);
+#endif
+  for (const auto& [name, step] : steps) {
+    auto clean = testkit::MakeField();
+    testkit::FillRandom(*clean, 6, 30);
+    EXPECT_TRUE(step(*clean, /*copyBack=*/true)) << name;
+    for (const auto& [x, y] : {std::pair{397, 298}, std::pair{0, 4}, std::pair{200, 150}}) {
+      auto stray = testkit::MakeField();
+      testkit::FillRandom(*stray, 6, 30);
+      stray->LifeCell(x, y) = 100;
+      auto before = testkit::MakeField();
+      testkit::CopyImages(*stray, *before);
+      EXPECT_FALSE(step(*stray, /*copyBack=*/true)) << name << " " << x << ", " << y;
+      EXPECT_TRUE(testkit::SameImages(*stray, *before)) << name << " " << x << ", " << y;
+    }
+  }
 }
 
 // Every width from 1 to 100: below one chunk of 32, whole chunks, and a last chunk that overlaps.
@@ -42,9 +65,10 @@ TEST(Kernels, Avx2KernelsRunWhereTheCpuHasThem) {
 TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack) {
   constexpr std::uint16_t kUntouched = 0xBEEF;
   std::uint32_t noise = 12345;
-  for (auto stretch : {platform::StretchRowDoubled, platform::StretchRowDoubledPlain}) {
+  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
+    if (!platform::CanRun(kernels)) continue;
     for (int width = 1; width <= 100; ++width) {
-      const int chunks = platform::StretchChunkCount(width);
+      const int chunks = platform::chunk::Count(width);
       std::vector<std::uint8_t> in(3 * static_cast<std::size_t>(width));
       for (auto& byte : in)
         byte = static_cast<std::uint8_t>((noise = noise * 1103515245 + 12345) >> 16);
@@ -53,22 +77,23 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
       for (int c = 0; c < chunks; ++c) {
         black[c] = (c + width) % 3 != 0;
         flags[c] = static_cast<std::uint8_t>(c % 2);
-        const int first = platform::StretchChunkStart(c, width);
+        const int first = platform::chunk::Start(c, width);
         if (black[c]) std::fill(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32), 0);
       }
       // A chunk is black if its own pixels are, even when an overlapping one is not.
       for (int c = 0; c < chunks; ++c) {
-        const int first = platform::StretchChunkStart(c, width);
+        const int first = platform::chunk::Start(c, width);
         black[c] = std::all_of(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32),
                                [](std::uint8_t b) { return b == 0; });
       }
       std::vector<std::uint16_t> upper(2 * width + 1, kUntouched), lower(2 * width + 1, kUntouched);
       const std::vector<std::uint8_t> flagsBefore = flags;
-      stretch(in.data(), width, upper.data(), lower.data(), flags.data());
+      platform::StretchRowDoubled(kernels, in.data(), width, upper.data(), lower.data(),
+                                  flags.data());
       for (int x = 0; x < width; ++x) {
         bool written = false;
         for (int c = 0; c < chunks; ++c) {
-          const int first = platform::StretchChunkStart(c, width);
+          const int first = platform::chunk::Start(c, width);
           if (x >= first && x < first + std::min(width, 32))
             written |= !(black[c] && flagsBefore[c] != 0);
         }
@@ -76,7 +101,8 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
             written ? platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]) : kUntouched;
         for (const std::uint16_t got :
              {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
-          ASSERT_EQ(got, pixel) << "width " << width << " pixel " << x;
+          ASSERT_EQ(got, pixel) << platform::KernelSetName(kernels) << " width " << width
+                                << " pixel " << x;
       }
       EXPECT_EQ(upper[2 * width], kUntouched) << "wrote past the row, width " << width;
       EXPECT_EQ(lower[2 * width], kUntouched) << "wrote past the row, width " << width;

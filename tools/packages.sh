@@ -11,6 +11,10 @@ TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base x
 PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick"
+# bench/idle-cost: the X server and the peer it measures beside the saver.
+BENCH_PACKAGES="xvfb xscreensaver-data-extra"
+# The ARM64 build of the core and its tests: the cross compiler, and qemu-user to run them.
+ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest"
 
 ensure_packages() {
   local missing=() pkg

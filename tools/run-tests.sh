@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $PACKAGE_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -23,6 +23,9 @@ bash tools/run-fuzz.sh
 
 # The Windows saver, cross-built, its tests under Wine.
 bash tools/run-windows-tests.sh
+
+# The core and its tests on 64-bit ARM, under qemu-user.
+bash tools/run-arm64-tests.sh
 
 # The release artifacts: the Debian package, checked with lintian, and the Windows zip; then the
 # saver as the package installs it, in a screen locker's windows.

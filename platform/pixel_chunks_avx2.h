@@ -1,6 +1,7 @@
-// The cells of a 32-column chunk of a 24-bit image row, gathered into one AVX2 vector in column
-// order and spread back out of it. Shared by the AVX2 kernels of the disc, the generation step and
-// the glow.
+// One byte of each pixel of a 32-pixel chunk of a 24-bit row (platform/pixel_chunks.h), gathered
+// into one AVX2 vector in column order and spread back out of it, and the regrouping of a chunk
+// into lanes that this and the stretch onto the surface start from. Shared by the AVX2 kernels of
+// the disc, the generation step, the glow and the stretch.
 //
 // A chunk is columns x0 .. x0 + 31 of a row: 96 bytes from byte 3 * x0, every third one a cell.
 // It is loaded as three 32-byte vectors and regrouped so that 128-bit lane l of the pieces a, b
@@ -15,17 +16,14 @@
 #include <cstdint>
 
 #include "platform/cpu_features.h"
+#include "platform/pixel_chunks.h"
 
 #if QUORVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-namespace field::chunk {
+namespace platform::chunk {
 
-constexpr int kCells = 32;
-// A row of 400 cells is 12 chunks end to end and a 13th, from column 368, that overlaps the 12th
-// by half. Kernels that write a chunk write the same values again in the overlap.
-constexpr int kWholeChunks = 400 / kCells;
-constexpr int kLastStart = 400 - kCells;
+constexpr int kCells = kPixels;
 
 using TBytes = std::array<std::uint8_t, 32>;
 
@@ -80,20 +78,21 @@ constexpr TChannelControls MakeControls(int channel) {
 inline constexpr TChannelControls kControls[3] = {MakeControls(0), MakeControls(1),
                                                   MakeControls(2)};
 
-// The keep masks for writing cells first .. last (columns of the row): for the chunks at either
-// end, which hold other cells too, and for the chunks in between.
+// The keep masks for writing cells first .. last (columns of a row `width` wide): for the chunks
+// at either end, which hold other cells too, and for the chunks in between.
 struct TRegionMasks {
   TBytes first[3];   // the chunk from column 0
   TBytes middle[3];  // chunks wholly inside
-  TBytes last[3];    // the chunk from column 368
+  TBytes last[3];    // the last chunk
 };
 
-constexpr TRegionMasks MakeRegionMasks(int channel, int first, int last) {
+constexpr TRegionMasks MakeRegionMasks(int channel, int first, int last, int width) {
+  const int lastStart = Start(Count(width) - 1, width);
   TRegionMasks m{};
   for (int v = 0; v < 3; ++v) {
     m.first[v] = KeepMask(v, channel, first, kCells - 1);
     m.middle[v] = KeepMask(v, channel, 0, kCells - 1);
-    m.last[v] = KeepMask(v, channel, 0, last - kLastStart);
+    m.last[v] = KeepMask(v, channel, 0, last - lastStart);
   }
   return m;
 }
@@ -134,14 +133,24 @@ QUORVANE_TARGET_AVX2 inline bool IsZero(const TSpread& chunk) {
   return _mm256_testz_si256(any, any) != 0;
 }
 
+// The chunk regrouped so that lane l of a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels
+// 16l .. 16l + 15.
+struct TLanes {
+  __m256i a, b, c;
+};
+
+QUORVANE_TARGET_AVX2 inline TLanes Regroup(const TSpread& chunk) {
+  return {_mm256_blend_epi32(chunk.v0, chunk.v1, 0xF0),         // bytes 0-15  | 48-63
+          _mm256_permute2x128_si256(chunk.v0, chunk.v2, 0x21),  // bytes 16-31 | 64-79
+          _mm256_blend_epi32(chunk.v1, chunk.v2, 0xF0)};        // bytes 32-47 | 80-95
+}
+
 // The 32 cells of a chunk, in column order.
 QUORVANE_TARGET_AVX2 inline __m256i Gather(const TSpread& chunk, const __m256i control[3]) {
-  const __m256i a = _mm256_blend_epi32(chunk.v0, chunk.v1, 0xF0);         // bytes 0-15  | 48-63
-  const __m256i b = _mm256_permute2x128_si256(chunk.v0, chunk.v2, 0x21);  // bytes 16-31 | 64-79
-  const __m256i c = _mm256_blend_epi32(chunk.v1, chunk.v2, 0xF0);         // bytes 32-47 | 80-95
-  return _mm256_or_si256(
-      _mm256_or_si256(_mm256_shuffle_epi8(a, control[0]), _mm256_shuffle_epi8(b, control[1])),
-      _mm256_shuffle_epi8(c, control[2]));
+  const TLanes lanes = Regroup(chunk);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(lanes.a, control[0]),
+                                         _mm256_shuffle_epi8(lanes.b, control[1])),
+                         _mm256_shuffle_epi8(lanes.c, control[2]));
 }
 
 // The 32 cells of the chunk at `bytes`, in column order; a chunk of zeros needs no shuffling.
@@ -177,6 +186,6 @@ QUORVANE_TARGET_AVX2 inline void Blend(std::uint8_t* to, const std::uint8_t* fro
   StoreBytes(to + 64, _mm256_blendv_epi8(cells.v2, LoadBytes(from + 64), keep.v2));
 }
 
-}  // namespace field::chunk
+}  // namespace platform::chunk
 
 #endif

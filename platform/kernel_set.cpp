@@ -1,0 +1,34 @@
+#include "platform/kernel_set.h"
+
+#include "platform/cpu_features.h"
+
+namespace platform {
+
+bool CanRun(TKernelSet set) {
+  return set != TKernelSet::Avx2 || HasAvx2();
+}
+
+TKernelSet BestKernelSet() {
+  return CanRun(TKernelSet::Avx2) ? TKernelSet::Avx2 : TKernelSet::Portable;
+}
+
+std::string_view KernelSetName(TKernelSet set) {
+  switch (set) {
+    case TKernelSet::Plain:
+      return "plain";
+    case TKernelSet::Portable:
+      return "portable";
+    case TKernelSet::Avx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+std::optional<TKernelSet> ParseKernelSet(std::string_view name) {
+  for (TKernelSet set : kAllKernelSets) {
+    if (KernelSetName(set) == name) return set;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
