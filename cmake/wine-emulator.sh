@@ -16,8 +16,9 @@ export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The unit tests open no window; keep them off any screen that happens to be set.
 unset DISPLAY WAYLAND_DISPLAY
-wine=${QUORVANE_WINE:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
+# Wine with address randomisation off: see wine-fixed-layout.sh.
+wine=$(dirname "$0")/wine-fixed-layout.sh
+wineserver=$(dirname "${QUORVANE_WINE:-/usr/lib/wine/wine64}")/wineserver
 
 # A wineserver works in a folder named after its prefix's device and inode.
 server_running() {

@@ -15,8 +15,9 @@
 #   screenshot FILE                    the whole screen as PNG
 #   pixels FILE WxH+X+Y                "x y r g b" lines of a region (8 bits a channel)
 
-WINE=${QUORVANE_WINE:-/usr/lib/wine/wine64}
-WINESERVER=$(dirname "$WINE")/wineserver
+# Wine as wine64 takes it, with address randomisation off (see wine-fixed-layout.sh).
+WINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/wine-fixed-layout.sh"
+WINESERVER=$(dirname "${QUORVANE_WINE:-/usr/lib/wine/wine64}")/wineserver
 SAVER_TITLE='Quorvane Screensaver'
 # The saver runs with Wine's trace of display settings on: the test display can show no mode
 # change to another process (Xvfb has one size, and Wine emulates a lower depth only inside the
