@@ -8,7 +8,9 @@ source tools/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The saver alone: the tests, benchmarks and tools need packages that only the test command installs.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
+  -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target quorvane
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "The saver needs a display. Run this from a desktop session, or on a virtual display:" >&2
