@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -132,8 +133,7 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
   void Flip() override {
     if (x_.destroyed || x_.width <= 0 || x_.height <= 0) return;
     if (image_ == nullptr || imageWidth_ != x_.width || imageHeight_ != x_.height) MakeImage();
-    const TPicturePlacement placement = PlacePicture(x_.width, x_.height, width_, height_);
-    const TRect& picture = placement.Picture;
+    const TRect& picture = picture_;
     if (picture.Width() > 0 && picture.Height() > 0) {
       if (image_->bits_per_pixel == 32) {
         Scale<std::uint32_t>(picture);
@@ -153,8 +153,6 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
   void Scale(const TRect& picture) {
     const int w = picture.Width();
     const int h = picture.Height();
-    sourceX_.resize(static_cast<std::size_t>(w));
-    for (int dx = 0; dx < w; ++dx) sourceX_[dx] = static_cast<int>(std::int64_t{dx} * width_ / w);
     for (int dy = 0; dy < h; ++dy) {
       const std::uint16_t* source = &back_[static_cast<std::size_t>(dy * height_ / h) * width_];
       auto* target =
@@ -179,6 +177,12 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     image_->data = pixels_.data();
     imageWidth_ = x_.width;
     imageHeight_ = x_.height;
+    // Where the picture goes and which column each of its window columns shows: fixed until the
+    // window's size changes.
+    picture_ = PlacePicture(x_.width, x_.height, width_, height_).Picture;
+    const int w = std::max(picture_.Width(), 0);
+    sourceX_.resize(static_cast<std::size_t>(w));
+    for (int dx = 0; dx < w; ++dx) sourceX_[dx] = static_cast<int>(std::int64_t{dx} * width_ / w);
   }
 
   void DropImage() {
@@ -194,6 +198,7 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
   int height_;
   std::vector<std::uint16_t> back_;
   std::vector<std::uint32_t> pixelOf_;
+  TRect picture_;
   std::vector<int> sourceX_;
   std::vector<char> pixels_;
   XImage* image_ = nullptr;
