@@ -28,19 +28,7 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb with the given screen (e.g. 800x600x16); it picks a free display number itself.
-start_xvfb() {
-  exec 5>"$work/displayfd"
-  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 5>&-
-  for _ in $(seq 400); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/displayfd")"
-}
+source "$(dirname "$0")/e2e_common.sh"
 
 # Starts the saver (extra arguments are passed on) and waits for its window.
 start_saver() {
@@ -53,11 +41,6 @@ start_saver() {
     sleep 0.05
   done
   fail "no saver window within 20 s"
-}
-
-# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
-wait_frames() {
-  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
 }
 
 # Waits up to $1 seconds for the saver to exit; sets exit_status.

@@ -38,22 +38,7 @@ fail() {
   exit 1
 }
 
-start_xvfb() {
-  exec 5>"$work/displayfd"
-  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 5>&-
-  for _ in $(seq 400); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/displayfd")"
-}
-
-wait_frames() {
-  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
-}
+source "$(dirname "$0")/e2e_common.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

@@ -30,6 +30,8 @@ fail() {
   exit 1
 }
 
+source "$(dirname "$0")/e2e_common.sh"
+
 if ! xorg_available; then
   echo "SKIP [$case_name]: needs root, Xorg, its dummy driver and xrandr"
   exit 77
@@ -65,11 +67,6 @@ wait_exit() {
     sleep 0.05
   done
   return 1
-}
-
-# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
-wait_frames() {
-  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
 }
 
 # The exit is armed at the start of the twelfth tick: twelve frames, and one more for a change

@@ -1,0 +1,20 @@
+# Helpers shared by the Linux end-to-end scripts, which define $work, $frame_watch and fail().
+
+# Starts Xvfb with the given screen (e.g. 800x600x16); it picks a free display number itself.
+start_xvfb() {
+  exec 5>"$work/displayfd"
+  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 5>&-
+  for _ in $(seq 400); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/displayfd")"
+}
+
+# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
+wait_frames() {
+  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
+}
