@@ -161,16 +161,16 @@ bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
 static_assert(std::endian::native == std::endian::little);
 
 constexpr int kGroupCells = 8;
+constexpr int kGroupWords = 3;
 constexpr int kGroupBytes = kGroupCells * kBytesPerPixel;
 constexpr int kGroups = kFieldWidth / kGroupCells;
-static_assert(kFieldWidth % kGroupCells == 0);
+static_assert(kFieldWidth % kGroupCells == 0 && kGroupBytes == 8 * kGroupWords);
+static_assert(kAlive == 0x80 + 0x40 + 0x08);
 
 constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-constexpr std::uint64_t kLowBits = 0x0101010101010101u;
-constexpr std::uint64_t kAliveBytes = kLowBits * kAlive;
 
 // 0xFF on the cell bytes of the cells in `bits`, a group's three words.
-using TGroupBytes = std::array<std::uint64_t, 3>;
+using TGroupBytes = std::array<std::uint64_t, kGroupWords>;
 constexpr TGroupBytes CellBytes(int channel, unsigned bits) {
   TGroupBytes words{};
   for (int cell = 0; cell < kGroupCells; ++cell) {
@@ -181,33 +181,62 @@ constexpr TGroupBytes CellBytes(int channel, unsigned bits) {
   return words;
 }
 
+// Cell i of a group is byte 3i + channel of its 24; as 3 and 8 have no common factor, the cells'
+// bytes fall on eight different bytes of a word, byte (3i + channel) % 8. So the three words,
+// each masked to its cell bytes and all three ORed, hold the group's eight cells in one word.
+constexpr int ByteOfCell(int channel, int cell) {
+  return (kBytesPerPixel * cell + channel) % 8;
+}
+constexpr bool CellsFallApart() {
+  for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+    unsigned bytes = 0;
+    for (int cell = 0; cell < kGroupCells; ++cell) bytes |= 1u << ByteOfCell(channel, cell);
+    if (bytes != 0xFF) return false;
+  }
+  return true;
+}
+static_assert(CellsFallApart());
+
 // The top bits of eight bytes, bit i from byte i, by one multiplication: each top bit lands in
 // its own bit of the top byte, and no two partial products meet.
 constexpr std::uint64_t kGatherTopBits = 0x0002040810204081u;
-constexpr unsigned TopBitsOf(std::uint64_t bytes) {
-  return static_cast<unsigned>(((bytes & kTopBits) * kGatherTopBits) >> 56);
+constexpr unsigned TopBitsOf(std::uint64_t topBits) {
+  return static_cast<unsigned>((topBits * kGatherTopBits) >> 56);
 }
 constexpr bool TopBitsAreExact() {
   for (unsigned bits = 0; bits < 256; ++bits) {
     std::uint64_t bytes = 0;
     for (int i = 0; i < 8; ++i)
-      bytes |= std::uint64_t{(bits >> i & 1) != 0 ? 0xC8u : 0x47u} << (8 * i);
+      bytes |= std::uint64_t{(bits >> i & 1) != 0 ? 0x80u : 0u} << (8 * i);
     if (TopBitsOf(bytes) != bits) return false;
   }
   return true;
 }
 static_assert(TopBitsAreExact());
 
-// For one channel: the bytes of each pattern of eight cells, 200 on the live cells' bytes, and for
-// each group the bytes that a write keeps (all but its interior cells' bytes).
-struct TGroupWrites {
+// For one channel: the masks that take a group's cells into one word, the order that puts the
+// word's top bits back in cell order, the bytes of each pattern of eight cells (200 on the live
+// cells' bytes), and for each group the bytes that a write keeps (all but its interior cells').
+struct TGroupCodec {
+  TGroupBytes cells;
+  std::uint8_t cellOrder[256];
   TGroupBytes alive[256];
   TGroupBytes keep[kGroups];
 };
-constexpr TGroupWrites MakeGroupWrites(int channel) {
-  TGroupWrites writes{};
+constexpr TGroupCodec MakeGroupCodec(int channel) {
+  TGroupCodec codec{};
+  codec.cells = CellBytes(channel, 0xFF);
+  for (unsigned byteBits = 0; byteBits < 256; ++byteBits) {
+    unsigned cellBits = 0;
+    for (int cell = 0; cell < kGroupCells; ++cell) {
+      cellBits |= (byteBits >> ByteOfCell(channel, cell) & 1) << cell;
+    }
+    codec.cellOrder[byteBits] = static_cast<std::uint8_t>(cellBits);
+  }
   for (unsigned bits = 0; bits < 256; ++bits) {
-    for (int k = 0; k < 3; ++k) writes.alive[bits][k] = CellBytes(channel, bits)[k] & kAliveBytes;
+    for (int k = 0; k < kGroupWords; ++k) {
+      codec.alive[bits][k] = CellBytes(channel, bits)[k] & (0x0101010101010101u * kAlive);
+    }
   }
   for (int g = 0; g < kGroups; ++g) {
     unsigned interior = 0;
@@ -215,77 +244,83 @@ constexpr TGroupWrites MakeGroupWrites(int channel) {
       const int x = kGroupCells * g + cell;
       if (x >= kInteriorLeft && x <= kInteriorRight) interior |= 1u << cell;
     }
-    for (int k = 0; k < 3; ++k) writes.keep[g][k] = ~CellBytes(channel, interior)[k];
+    for (int k = 0; k < kGroupWords; ++k) codec.keep[g][k] = ~CellBytes(channel, interior)[k];
   }
-  return writes;
+  return codec;
 }
-constexpr TGroupWrites kGroupWrites[3] = {MakeGroupWrites(0), MakeGroupWrites(1),
-                                          MakeGroupWrites(2)};
+constexpr TGroupCodec kGroupCodecs[3] = {MakeGroupCodec(0), MakeGroupCodec(1), MakeGroupCodec(2)};
 
 // Every group but the first and the last lies wholly inside the interior.
 constexpr bool InnerGroupsKeepTheSame() {
-  for (const TGroupWrites& writes : kGroupWrites) {
+  for (const TGroupCodec& codec : kGroupCodecs) {
     for (int g = 2; g < kGroups - 1; ++g) {
-      if (writes.keep[g] != writes.keep[1]) return false;
+      if (codec.keep[g] != codec.keep[1]) return false;
     }
   }
   return true;
 }
 static_assert(InnerGroupsKeepTheSame());
 
-std::uint64_t LoadWord(const std::uint8_t* p) {
+inline std::uint64_t LoadWord(const std::uint8_t* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
   return word;
 }
 
-void StoreWord(std::uint8_t* p, std::uint64_t word) {
+inline void StoreWord(std::uint8_t* p, std::uint64_t word) {
   std::memcpy(p, &word, sizeof word);
 }
 
 // Gathers LifeBitmap's row into bits; `stray` collects the bits of any cell that is neither 0 nor
-// 200.
-void ReadRow(const std::uint8_t* from, int channel, TBitRow& to, std::uint64_t& stray) {
-  to.fill(0);
-  for (int g = 0; g < kGroups; ++g) {
-    const std::uint8_t* bytes = from + kGroupBytes * g;
-    if ((LoadWord(bytes) | LoadWord(bytes + 8) | LoadWord(bytes + 16)) == 0) continue;
-    std::uint64_t cells = 0;
-    for (int i = 0; i < kGroupCells; ++i) {
-      cells |= std::uint64_t{bytes[kBytesPerPixel * i + channel]} << (8 * i);
-    }
-    // Each cell against what its top bit says it is: 200 or 0.
-    stray |= cells ^ (((cells >> 7) & kLowBits) * kAlive);
-    to[g / 8] |= std::uint64_t{TopBitsOf(cells)} << (8 * (g % 8));
-  }
-}
-
-// Writes a group's cells: its bytes under `keep` stay, the others become `cells`.
-inline void WriteGroup(std::uint8_t* bytes, const TGroupBytes& cells, const TGroupBytes& keep) {
-  for (int k = 0; k < 3; ++k) {
-    StoreWord(bytes + 8 * k, (LoadWord(bytes + 8 * k) & keep[k]) | cells[k]);
-  }
-}
-
-// Writes row y's next generation into the interior of ScreenBitmap, and into LifeBitmap's where
-// `changed` says so. Only the first and the last group reach outside the interior; the others all
-// keep the same bytes, held in registers.
-void WriteRow(TCellField& field, const TGroupWrites& writes, const TBitRow& next,
-              const TBitRow& changed, int y) {
-  std::uint8_t* screen = field.ScreenRows[y];
-  std::uint8_t* life = field.LifeRows[y];
-  auto write = [&](int g, unsigned nextBits, unsigned changedBits, const TGroupBytes& keep) {
-    const TGroupBytes& cells = writes.alive[nextBits];
-    WriteGroup(screen + kGroupBytes * g, cells, keep);
-    if (changedBits != 0) WriteGroup(life + kGroupBytes * g, cells, keep);
-  };
-  const TGroupBytes keepInside = writes.keep[1];
+// 200. No branch on the cells: a busy field would mispredict them.
+void ReadRow(const std::uint8_t* from, const TGroupCodec& codec, TBitRow& to,
+             std::uint64_t& stray) {
   for (int w = 0; w < kWords; ++w) {
-    std::uint64_t nextBits = next[w], changedBits = changed[w];
+    std::uint64_t word = 0;
     const int end = 8 * w + 8 < kGroups ? 8 * w + 8 : kGroups;
-    for (int g = 8 * w; g < end; ++g, nextBits >>= 8, changedBits >>= 8) {
-      const bool edge = g == 0 || g == kGroups - 1;
-      write(g, nextBits & 0xFF, changedBits & 0xFF, edge ? writes.keep[g] : keepInside);
+    for (int g = 8 * w; g < end; ++g) {
+      const std::uint8_t* bytes = from + kGroupBytes * g;
+      const std::uint64_t cells = (LoadWord(bytes) & codec.cells[0]) |
+                                  (LoadWord(bytes + 8) & codec.cells[1]) |
+                                  (LoadWord(bytes + 16) & codec.cells[2]);
+      // Each cell against what its top bit says it is: 200 (bits 7, 6 and 3) or 0.
+      const std::uint64_t top = cells & kTopBits;
+      stray |= cells ^ (top | top >> 1 | top >> 4);
+      word |= std::uint64_t{codec.cellOrder[TopBitsOf(top)]} << (8 * (g - 8 * w));
+    }
+    to[w] = word;
+  }
+}
+
+// Writes row y's next generation into the interior of ScreenBitmap: each group's bytes under its
+// keep mask stay, the others take the group's cells. With `copyBack`, LifeBitmap's interior takes
+// it too: its cells hold the present generation, 0 or 200, so flipping the cells that change is
+// the copy. Only the first and the last group reach outside the interior; the others all keep
+// the same bytes, held in registers. No branch on the cells: a busy field would mispredict them.
+void WriteRow(TCellField& field, const TGroupCodec& codec, const TBitRow& next,
+              const TBitRow& changed, bool copyBack, int y) {
+  std::uint8_t nextBytes[8 * kWords], changedBytes[8 * kWords];
+  std::memcpy(nextBytes, next.data(), sizeof nextBytes);
+  std::memcpy(changedBytes, changed.data(), sizeof changedBytes);
+  std::uint8_t* screen = field.ScreenRows[y];
+  auto writeScreen = [&](int g, const TGroupBytes& keep) {
+    std::uint8_t* bytes = screen + kGroupBytes * g;
+    const TGroupBytes& cells = codec.alive[nextBytes[g]];
+    for (int k = 0; k < kGroupWords; ++k) {
+      StoreWord(bytes + 8 * k, (LoadWord(bytes + 8 * k) & keep[k]) | cells[k]);
+    }
+  };
+  writeScreen(0, codec.keep[0]);
+  const TGroupBytes keepInside = codec.keep[1];
+  for (int g = 1; g < kGroups - 1; ++g) writeScreen(g, keepInside);
+  writeScreen(kGroups - 1, codec.keep[kGroups - 1]);
+  if (!copyBack) return;
+  std::uint8_t* life = field.LifeRows[y];
+  for (int g = 0; g < kGroups; ++g) {
+    std::uint8_t* bytes = life + kGroupBytes * g;
+    const TGroupBytes& flips = codec.alive[changedBytes[g]];
+    for (int k = 0; k < kGroupWords; ++k) {
+      StoreWord(bytes + 8 * k, LoadWord(bytes + 8 * k) ^ flips[k]);
     }
   }
 }
@@ -293,11 +328,11 @@ void WriteRow(TCellField& field, const TGroupWrites& writes, const TBitRow& next
 }  // namespace
 
 bool StepCellsPortable(TCellField& field, bool copyBack) {
-  const TGroupWrites& writes = kGroupWrites[field.CellChannel];
+  const TGroupCodec& codec = kGroupCodecs[field.CellChannel];
   TBits bits;
   std::uint64_t stray = 0;
   for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
-    ReadRow(field.LifeRows[y], field.CellChannel, bits.Row(y), stray);
+    ReadRow(field.LifeRows[y], codec, bits.Row(y), stray);
   }
   if (stray != 0) return false;
 
@@ -321,9 +356,9 @@ bool StepCellsPortable(TCellField& field, bool copyBack) {
       next[w] = Rule(up.low[w], up.high[w], at.low[w], at.high[w], down.low[w], down.high[w],
                      present[w]) &
                 kInterior[w];
-      changed[w] = copyBack ? (present[w] & kInterior[w]) ^ next[w] : 0;
+      changed[w] = (present[w] & kInterior[w]) ^ next[w];
     }
-    WriteRow(field, writes, next, changed, y);
+    WriteRow(field, codec, next, changed, copyBack, y);
   }
   return true;
 }

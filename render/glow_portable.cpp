@@ -61,16 +61,17 @@ std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
-// Eight cells at a time; eight pixels of zeros, as most are, cost one test.
+// Eight cells at a time, put together in one word, with no branch on the cells: a busy field
+// would mispredict them. (Loops over single bytes at a stride of three vectorise badly without
+// byte shuffles.)
 void GatherRow(const std::uint8_t* row, int channel, TCompactRow& into) {
   for (int x = 0; x < kWidth; x += kGroupCells) {
-    const std::uint8_t* bytes = row + field::kBytesPerPixel * x;
-    std::uint8_t* cells = into.At(x);
-    if ((LoadWord(bytes) | LoadWord(bytes + 8) | LoadWord(bytes + 16)) == 0) {
-      std::memset(cells, 0, kGroupCells);
-      continue;
+    const std::uint8_t* bytes = row + field::kBytesPerPixel * x + channel;
+    std::uint64_t cells = 0;
+    for (int i = 0; i < kGroupCells; ++i) {
+      cells |= std::uint64_t{bytes[field::kBytesPerPixel * i]} << (8 * i);
     }
-    for (int i = 0; i < kGroupCells; ++i) cells[i] = bytes[field::kBytesPerPixel * i + channel];
+    std::memcpy(into.At(x), &cells, sizeof cells);
   }
 }
 
@@ -92,15 +93,16 @@ void FilterRow(const TCompactRow& above, const TCompactRow& life, const TCompact
   for (int x = field::kGlowRight + 1; x < kWidth; ++x) out[x] = at[x];
 }
 
-// ScreenBitmap's row: the copy of LifeBitmap's, with the filtered cells where either is lit.
-void WriteRow(const std::uint8_t* from, std::uint8_t* to, int channel, const TCompactRow& life,
-              const TCompactRow& light) {
+// ScreenBitmap's row: the copy of LifeBitmap's, with the filtered cells stored into it from
+// words of eight, with no branch on the cells.
+void WriteRow(const std::uint8_t* from, std::uint8_t* to, int channel, const TCompactRow& light) {
   std::memcpy(to, from, kRowBytes);
   for (int x = 0; x < kWidth; x += kGroupCells) {
-    if ((LoadWord(life.At(x)) | LoadWord(light.At(x))) == 0) continue;
     std::uint8_t* bytes = to + field::kBytesPerPixel * x + channel;
-    const std::uint8_t* cells = light.At(x);
-    for (int i = 0; i < kGroupCells; ++i) bytes[field::kBytesPerPixel * i] = cells[i];
+    const std::uint64_t cells = LoadWord(light.At(x));
+    for (int i = 0; i < kGroupCells; ++i) {
+      bytes[field::kBytesPerPixel * i] = static_cast<std::uint8_t>(cells >> (8 * i));
+    }
   }
 }
 
@@ -123,7 +125,7 @@ void ApplyGlowPortable(field::TCellField& field) {
   for (int y = field::kGlowTop; y <= field::kGlowBottom; ++y) {
     GatherRow(field.LifeRows[y + 1], c, *below);
     FilterRow(*above, *life, *below, *light);
-    WriteRow(field.LifeRows[y], field.ScreenRows[y], c, *life, *light);
+    WriteRow(field.LifeRows[y], field.ScreenRows[y], c, *light);
     std::swap(above, light);
     std::swap(life, below);
   }
