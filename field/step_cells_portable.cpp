@@ -11,12 +11,16 @@
 // at a time gives the scan's answer) on 64-bit words instead of 256-bit vectors: bitwise adders
 // count each cell's nine-cell sum, and the block tests run on whole rows of window bits.
 //
-// Between images and bits, a group of eight pixels (24 bytes, three words) is taken at once, and a
-// group of zeros, as most are, costs one test. Otherwise the group's cells are put side by side in
-// one word, whose eight top bits (200 has its top bit set, 0 has not) come together by one
-// multiplication; the same word shows a cell that is neither 0 nor 200, and such a field is left
-// to the plain kernel. Writing goes the other way, through a table of the cell bytes of each
-// pattern of eight cells.
+// Between images and bits, a group of eight pixels (24 bytes, three words) is taken at once. Cell
+// i of a group is byte 3i + CellChannel; as 3 and 8 have no common factor, the eight cell bytes
+// fall on eight different bytes of a word, so the three words masked to their cell bytes and ORed
+// hold the whole group in one word. That word shows a cell that is neither 0 nor 200 (such a field
+// is left to the plain kernel), and its eight top bits (200 has its top bit set, 0 has not) come
+// together by one multiplication and go into cell order through a table. Writing goes the other
+// way: a table gives each pattern of eight cells its 24 bytes, and the row's interior cell bytes
+// are blended into ScreenBitmap's row (and LifeBitmap's) whole, in a loop that compilers
+// vectorise. Nothing branches on the cells: a busy field would mispredict such branches often
+// enough to cost more than the work they save.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -164,8 +168,10 @@ constexpr int kGroupCells = 8;
 constexpr int kGroupWords = 3;
 constexpr int kGroupBytes = kGroupCells * kBytesPerPixel;
 constexpr int kGroups = kFieldWidth / kGroupCells;
+constexpr int kRowBytes = kFieldWidth * kBytesPerPixel;
 static_assert(kFieldWidth % kGroupCells == 0 && kGroupBytes == 8 * kGroupWords);
-static_assert(kAlive == 0x80 + 0x40 + 0x08);
+// A live cell has its top bit set, and 200 = 8 x 25 is (top bit >> 4) x 25 without carries.
+static_assert(kAlive >= 0x80 && kAlive % 8 == 0 && kAlive / 8 < 32);
 
 constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 
@@ -216,12 +222,12 @@ static_assert(TopBitsAreExact());
 
 // For one channel: the masks that take a group's cells into one word, the order that puts the
 // word's top bits back in cell order, the bytes of each pattern of eight cells (200 on the live
-// cells' bytes), and for each group the bytes that a write keeps (all but its interior cells').
+// cells' bytes), and the bytes of a row that a write keeps (all but its interior cells').
 struct TGroupCodec {
   TGroupBytes cells;
   std::uint8_t cellOrder[256];
   TGroupBytes alive[256];
-  TGroupBytes keep[kGroups];
+  std::uint8_t keep[kRowBytes];
 };
 constexpr TGroupCodec MakeGroupCodec(int channel) {
   TGroupCodec codec{};
@@ -244,22 +250,16 @@ constexpr TGroupCodec MakeGroupCodec(int channel) {
       const int x = kGroupCells * g + cell;
       if (x >= kInteriorLeft && x <= kInteriorRight) interior |= 1u << cell;
     }
-    for (int k = 0; k < kGroupWords; ++k) codec.keep[g][k] = ~CellBytes(channel, interior)[k];
+    for (int k = 0; k < kGroupWords; ++k) {
+      const std::uint64_t keep = ~CellBytes(channel, interior)[k];
+      for (int b = 0; b < 8; ++b) {
+        codec.keep[kGroupBytes * g + 8 * k + b] = static_cast<std::uint8_t>(keep >> (8 * b));
+      }
+    }
   }
   return codec;
 }
 constexpr TGroupCodec kGroupCodecs[3] = {MakeGroupCodec(0), MakeGroupCodec(1), MakeGroupCodec(2)};
-
-// Every group but the first and the last lies wholly inside the interior.
-constexpr bool InnerGroupsKeepTheSame() {
-  for (const TGroupCodec& codec : kGroupCodecs) {
-    for (int g = 2; g < kGroups - 1; ++g) {
-      if (codec.keep[g] != codec.keep[1]) return false;
-    }
-  }
-  return true;
-}
-static_assert(InnerGroupsKeepTheSame());
 
 inline std::uint64_t LoadWord(const std::uint8_t* p) {
   std::uint64_t word;
@@ -267,61 +267,53 @@ inline std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
-inline void StoreWord(std::uint8_t* p, std::uint64_t word) {
-  std::memcpy(p, &word, sizeof word);
-}
-
 // Gathers LifeBitmap's row into bits; `stray` collects the bits of any cell that is neither 0 nor
-// 200. No branch on the cells: a busy field would mispredict them.
+// 200.
 void ReadRow(const std::uint8_t* from, const TGroupCodec& codec, TBitRow& to,
              std::uint64_t& stray) {
-  for (int w = 0; w < kWords; ++w) {
-    std::uint64_t word = 0;
-    const int end = 8 * w + 8 < kGroups ? 8 * w + 8 : kGroups;
-    for (int g = 8 * w; g < end; ++g) {
-      const std::uint8_t* bytes = from + kGroupBytes * g;
-      const std::uint64_t cells = (LoadWord(bytes) & codec.cells[0]) |
-                                  (LoadWord(bytes + 8) & codec.cells[1]) |
-                                  (LoadWord(bytes + 16) & codec.cells[2]);
-      // Each cell against what its top bit says it is: 200 (bits 7, 6 and 3) or 0.
-      const std::uint64_t top = cells & kTopBits;
-      stray |= cells ^ (top | top >> 1 | top >> 4);
-      word |= std::uint64_t{codec.cellOrder[TopBitsOf(top)]} << (8 * (g - 8 * w));
-    }
-    to[w] = word;
+  std::uint8_t bits[sizeof(TBitRow)] = {};
+  for (int g = 0; g < kGroups; ++g) {
+    const std::uint8_t* bytes = from + kGroupBytes * g;
+    const std::uint64_t cells = (LoadWord(bytes) & codec.cells[0]) |
+                                (LoadWord(bytes + 8) & codec.cells[1]) |
+                                (LoadWord(bytes + 16) & codec.cells[2]);
+    // Each cell against what its top bit says it is: 200 or 0 (8 x 25 = 200, no carries).
+    const std::uint64_t top = cells & kTopBits;
+    stray |= cells ^ ((top >> 4) * (kAlive / 8));
+    bits[g] = codec.cellOrder[TopBitsOf(top)];
+  }
+  std::memcpy(to.data(), bits, sizeof bits);
+}
+
+// A row's bytes under `keep` stay, the others become `cells`: loops that compilers vectorise, for
+// one row or for two at once.
+void Blend(std::uint8_t* row, const std::uint8_t* cells, const std::uint8_t* keep) {
+  for (int i = 0; i < kRowBytes; ++i)
+    row[i] = static_cast<std::uint8_t>((row[i] & keep[i]) | cells[i]);
+}
+
+void BlendBoth(std::uint8_t* row, std::uint8_t* other, const std::uint8_t* cells,
+               const std::uint8_t* keep) {
+  for (int i = 0; i < kRowBytes; ++i) {
+    row[i] = static_cast<std::uint8_t>((row[i] & keep[i]) | cells[i]);
+    other[i] = static_cast<std::uint8_t>((other[i] & keep[i]) | cells[i]);
   }
 }
 
-// Writes row y's next generation into the interior of ScreenBitmap: each group's bytes under its
-// keep mask stay, the others take the group's cells. With `copyBack`, LifeBitmap's interior takes
-// it too: its cells hold the present generation, 0 or 200, so flipping the cells that change is
-// the copy. Only the first and the last group reach outside the interior; the others all keep
-// the same bytes, held in registers. No branch on the cells: a busy field would mispredict them.
-void WriteRow(TCellField& field, const TGroupCodec& codec, const TBitRow& next,
-              const TBitRow& changed, bool copyBack, int y) {
-  std::uint8_t nextBytes[8 * kWords], changedBytes[8 * kWords];
+// Writes row y's next generation into the interior of ScreenBitmap, and with `copyBack` into
+// LifeBitmap's too (where a cell keeps its value, writing it again changes nothing).
+void WriteRow(TCellField& field, const TGroupCodec& codec, const TBitRow& next, bool copyBack,
+              int y) {
+  std::uint8_t nextBytes[sizeof(TBitRow)];
   std::memcpy(nextBytes, next.data(), sizeof nextBytes);
-  std::memcpy(changedBytes, changed.data(), sizeof changedBytes);
-  std::uint8_t* screen = field.ScreenRows[y];
-  auto writeScreen = [&](int g, const TGroupBytes& keep) {
-    std::uint8_t* bytes = screen + kGroupBytes * g;
-    const TGroupBytes& cells = codec.alive[nextBytes[g]];
-    for (int k = 0; k < kGroupWords; ++k) {
-      StoreWord(bytes + 8 * k, (LoadWord(bytes + 8 * k) & keep[k]) | cells[k]);
-    }
-  };
-  writeScreen(0, codec.keep[0]);
-  const TGroupBytes keepInside = codec.keep[1];
-  for (int g = 1; g < kGroups - 1; ++g) writeScreen(g, keepInside);
-  writeScreen(kGroups - 1, codec.keep[kGroups - 1]);
-  if (!copyBack) return;
-  std::uint8_t* life = field.LifeRows[y];
+  std::uint8_t cells[kRowBytes];
   for (int g = 0; g < kGroups; ++g) {
-    std::uint8_t* bytes = life + kGroupBytes * g;
-    const TGroupBytes& flips = codec.alive[changedBytes[g]];
-    for (int k = 0; k < kGroupWords; ++k) {
-      StoreWord(bytes + 8 * k, LoadWord(bytes + 8 * k) ^ flips[k]);
-    }
+    std::memcpy(cells + kGroupBytes * g, codec.alive[nextBytes[g]].data(), kGroupBytes);
+  }
+  if (copyBack) {
+    BlendBoth(field.ScreenRows[y], field.LifeRows[y], cells, codec.keep);
+  } else {
+    Blend(field.ScreenRows[y], cells, codec.keep);
   }
 }
 
@@ -350,15 +342,14 @@ bool StepCellsPortable(TCellField& field, bool copyBack) {
     bits.UpdateSum(y + 1);
     const TRowSum &up = bits.SumOf(y - 1), &at = bits.SumOf(y), &down = bits.SumOf(y + 1);
     const TBitRow& present = bits.Row(y);
-    TBitRow next, changed;
+    TBitRow next;
     for (int w = 0; w < kWords; ++w) {
       // Only the interior's cells are written.
       next[w] = Rule(up.low[w], up.high[w], at.low[w], at.high[w], down.low[w], down.high[w],
                      present[w]) &
                 kInterior[w];
-      changed[w] = (present[w] & kInterior[w]) ^ next[w];
     }
-    WriteRow(field, codec, next, changed, copyBack, y);
+    WriteRow(field, codec, next, copyBack, y);
   }
   return true;
 }

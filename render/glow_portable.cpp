@@ -7,8 +7,11 @@
 // row 5). The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which
 // is 7 x min(sum, 893) / 25, is one 16-bit minimum and one multiply-high: a loop over the row
 // that compilers vectorise on any baseline with SIMD. ScreenBitmap's row y is then LifeBitmap's row
-// y with the filtered cells stored into it, eight at a time; a group of eight cells that is dark in
-// both, as most are, keeps the copy.
+// y with the filtered cells stored into it. Cells go between images and compact rows eight at a
+// time through one word, and nothing branches on the cells: a busy field would mispredict such
+// branches often enough to cost more than the work they save. (Single bytes at a stride of three
+// are slow where the baseline has no byte shuffle, as x86-64's has not, when compilers vectorise
+// them.)
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -61,9 +64,7 @@ std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
-// Eight cells at a time, put together in one word, with no branch on the cells: a busy field
-// would mispredict them. (Loops over single bytes at a stride of three vectorise badly without
-// byte shuffles.)
+// Eight cells at a time, put together in one word.
 void GatherRow(const std::uint8_t* row, int channel, TCompactRow& into) {
   for (int x = 0; x < kWidth; x += kGroupCells) {
     const std::uint8_t* bytes = row + field::kBytesPerPixel * x + channel;
@@ -93,8 +94,8 @@ void FilterRow(const TCompactRow& above, const TCompactRow& life, const TCompact
   for (int x = field::kGlowRight + 1; x < kWidth; ++x) out[x] = at[x];
 }
 
-// ScreenBitmap's row: the copy of LifeBitmap's, with the filtered cells stored into it from
-// words of eight, with no branch on the cells.
+// ScreenBitmap's row: the copy of LifeBitmap's, with the filtered cells stored into it from words
+// of eight; outside the filtered columns they are the copied cells again.
 void WriteRow(const std::uint8_t* from, std::uint8_t* to, int channel, const TCompactRow& light) {
   std::memcpy(to, from, kRowBytes);
   for (int x = 0; x < kWidth; x += kGroupCells) {
