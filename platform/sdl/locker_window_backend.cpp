@@ -194,7 +194,8 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     image_ =
         XCreateImage(x_.display, x_.visual, static_cast<unsigned>(x_.depth), ZPixmap, 0, nullptr,
                      static_cast<unsigned>(x_.width), static_cast<unsigned>(x_.height), 32, 0);
-    if (image_ == nullptr || (image_->bits_per_pixel != 32 && image_->bits_per_pixel != 16)) {
+    if (image_ == nullptr) throw EPlatformError("cannot create the window's image (XCreateImage)");
+    if (image_->bits_per_pixel != 32 && image_->bits_per_pixel != 16) {
       throw EPlatformError("the locker's window has a pixel format the saver cannot draw");
     }
     // Zero is black in a true-colour visual: the bars.
