@@ -75,6 +75,8 @@ class SdlDisplayTest : public testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under run_on_xvfb.sh";
+    // As the backend sets it: frames are plain copies, with no GPU context behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     video_.emplace();
     before_ = LookAtServer();
     ASSERT_EQ(before_.width, 1024) << "run under run_on_xvfb.sh";
