@@ -48,7 +48,9 @@ class TBackend {
   virtual ~TBackend() = default;
 
   virtual void SetApplicationTitle(const std::string& title) = 0;
-  // Takes the screen. Raises EPlatformError when no full-screen display can be had.
+  // Takes the screen. Raises EDisplayModeRefused when no display mode at all can be taken, and
+  // EPlatformError naming the failed step and the system's reason for any other failure; what
+  // was acquired before the failure is given back first.
   virtual std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) = 0;
   // Waits for the next event, at most `timeoutMs` (forever when empty). False on time-out.
   virtual bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) = 0;

@@ -31,7 +31,9 @@ void TDXDraw::Initialize() {
   request.Options = Options;
   try {
     device_ = application_.Backend().OpenDisplay(request);
-  } catch (const EPlatformError&) {
+  } catch (const EDisplayModeRefused&) {
+    // The component's own message for the case it describes; any other failure (the window, the
+    // surface ...) reaches the user as the backend named it.
     throw EPlatformError("Display mode cannot be changed (" + std::to_string(Display.Width) + "x" +
                          std::to_string(Display.Height) + " " + std::to_string(Display.BitCount) +
                          "bit)");

@@ -62,7 +62,9 @@ class TDXDraw : public TObject {
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError
-  // "Display mode cannot be changed (800x600 16bit)" when no full-screen display can be had.
+  // "Display mode cannot be changed (800x600 16bit)" when no display mode at all can be taken,
+  // and the backend's own EPlatformError, naming the step and the system's reason, when anything
+  // else fails.
   void Initialize();
   // Gives the screen back in its former mode. Safe to call more than once.
   void Finalize();

@@ -1,4 +1,4 @@
-// The one error type that the platform layer raises; the application object shows it in the
+// The error types that the platform layer raises; the application object shows them in the
 // platform's error box, as the framework's default handler would.
 #pragma once
 
@@ -9,6 +9,14 @@ namespace platform {
 class EPlatformError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Raised by a backend when no display mode at all could be taken: every mode of the fallback
+// order, the desktop's own included, was refused. The display component turns it into its fixed
+// message; any other failure keeps its own, which names what failed and why.
+class EDisplayModeRefused : public EPlatformError {
+ public:
+  using EPlatformError::EPlatformError;
 };
 
 }  // namespace platform

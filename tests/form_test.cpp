@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include "testkit.h"
@@ -189,13 +190,26 @@ TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
   EXPECT_EQ(saver.backend->ErrorBoxes()[0], "Quorvane Screensaver: the display was lost");
 }
 
-TEST(SaverRun, RefusedDisplayShowsTheErrorAndFails) {
-  testkit::OffscreenSaver saver(false, [](platform::OffscreenBackend& b) { b.RefuseDisplay(); });
-  EXPECT_EQ(saver.app.Run(), 1);
-  ASSERT_EQ(saver.backend->ErrorBoxes().size(), 1u);
-  EXPECT_EQ(saver.backend->ErrorBoxes()[0],
-            "Quorvane Screensaver: Display mode cannot be changed (800x600 16bit)");
-  EXPECT_EQ(saver.backend->Flips(), 0);
+// Only a display that refuses every mode gets the component's fixed message; any other failure
+// reaches the user as the backend named it.
+TEST(SaverRun, DisplayFailureShowsTheErrorThatFitsItAndFails) {
+  const struct {
+    std::function<void(platform::OffscreenBackend&)> fail;
+    const char* shown;
+  } cases[] = {
+      {[](platform::OffscreenBackend& b) { b.RefuseDisplay(); },
+       "Quorvane Screensaver: Display mode cannot be changed (800x600 16bit)"},
+      {[](platform::OffscreenBackend& b) { b.FailDisplay("cannot create the window (no memory)"); },
+       "Quorvane Screensaver: cannot create the window (no memory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    testkit::OffscreenSaver saver(false, c.fail);
+    EXPECT_EQ(saver.app.Run(), 1);
+    ASSERT_EQ(saver.backend->ErrorBoxes().size(), 1u);
+    EXPECT_EQ(saver.backend->ErrorBoxes()[0], c.shown);
+    EXPECT_EQ(saver.backend->Flips(), 0);
+  }
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ void OffscreenBackend::Post(std::uint64_t atMs, const TEvent& event) {
 
 std::unique_ptr<TDisplayDevice> OffscreenBackend::OpenDisplay(const TDisplayRequest& request) {
   lastRequest_ = request;
-  if (refuseDisplay_) throw EPlatformError("no display mode");
+  if (refuseDisplay_) throw EDisplayModeRefused("no display mode");
+  if (displayFailure_) throw EPlatformError(*displayFailure_);
   return std::make_unique<Device>(*this, request.Width, request.Height);
 }
 

@@ -41,6 +41,9 @@ class OffscreenBackend : public TBackend {
   void SetCursorCount(int count) { cursorCount_ = count; }
   // Makes the next OpenDisplay fail, as a display that refuses every mode would.
   void RefuseDisplay() { refuseDisplay_ = true; }
+  // Makes the next OpenDisplay fail with `message`, as a step other than the mode (the window,
+  // the surface) would.
+  void FailDisplay(std::string message) { displayFailure_ = std::move(message); }
   // Makes the flip after `flips` good ones raise an error, as a display lost mid-run would.
   void FailFlipAfter(int flips) { failFlipAfter_ = flips; }
 
@@ -85,6 +88,7 @@ class OffscreenBackend : public TBackend {
   int showCursorCalls_ = 0;
   int flips_ = 0;
   bool refuseDisplay_ = false;
+  std::optional<std::string> displayFailure_;
   std::optional<int> failFlipAfter_;
   bool displayOpen_ = false;
   bool closedByScript_ = false;

@@ -92,6 +92,29 @@ struct TLockerWindowBackend::Connection {
   }
 };
 
+// SIGTERM, SIGINT and SIGHUP written into the signal pipe, for as long as this lives: their
+// default action comes back before the pipe closes, however start-up or the saver ends.
+class TLockerWindowBackend::SignalRoute {
+ public:
+  explicit SignalRoute(int pipeWrite) {
+    signalPipeWrite = pipeWrite;
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  }
+  ~SignalRoute() {
+    for (int signal : kSignals) std::signal(signal, SIG_DFL);
+    signalPipeWrite = -1;
+  }
+  SignalRoute(const SignalRoute&) = delete;
+  SignalRoute& operator=(const SignalRoute&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
+};
+
 // The back surface in the picture's own 800 x 600 pixels, and a flip that scales it into the
 // locker's window at its size now, converted to the window's pixel format.
 class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
@@ -116,6 +139,8 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
                     Place(b5 << 3 | b5 >> 2, blue);
     }
     gc_ = XCreateGC(x.display, x.window, 0, nullptr);
+    // Xlib makes the context on its side and fails only for want of memory.
+    if (gc_ == nullptr) throw EPlatformError("cannot create a graphics context (XCreateGC)");
   }
   ~WindowDisplay() override {
     DropImage();
@@ -169,7 +194,8 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     image_ =
         XCreateImage(x_.display, x_.visual, static_cast<unsigned>(x_.depth), ZPixmap, 0, nullptr,
                      static_cast<unsigned>(x_.width), static_cast<unsigned>(x_.height), 32, 0);
-    if (image_ == nullptr || (image_->bits_per_pixel != 32 && image_->bits_per_pixel != 16)) {
+    if (image_ == nullptr) throw EPlatformError("cannot create the window's image (XCreateImage)");
+    if (image_->bits_per_pixel != 32 && image_->bits_per_pixel != 16) {
       throw EPlatformError("the locker's window has a pixel format the saver cannot draw");
     }
     // Zero is black in a true-colour visual: the bars.
@@ -237,24 +263,17 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
   XSync(x_->display, False);
 
   if (pipe2(x_->signalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw EPlatformError(std::string("cannot make the signal pipe (") + std::strerror(errno) + ")");
+    const int error = errno;
+    throw EPlatformError(std::string("cannot make the signal pipe (pipe2: ") +
+                         std::strerror(error) + ")");
   }
-  signalPipeWrite = x_->signalPipe[1];
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  signals_ = std::make_unique<SignalRoute>(x_->signalPipe[1]);
 
   text_ = std::make_unique<TtfText>();
   if (!text_->Available()) text_.reset();
 }
 
-TLockerWindowBackend::~TLockerWindowBackend() {
-  // The pipe closes with the connection: signals go back to their default action first.
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
-  signalPipeWrite = -1;
-}
+TLockerWindowBackend::~TLockerWindowBackend() = default;
 
 std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplayRequest& request) {
   return std::make_unique<WindowDisplay>(*x_, text_.get(), request.Width, request.Height);

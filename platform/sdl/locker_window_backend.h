@@ -42,10 +42,12 @@ class TLockerWindowBackend : public TBackend {
 
  private:
   struct Connection;
+  class SignalRoute;
   class WindowDisplay;
   void TakeEvents();
 
   std::unique_ptr<Connection> x_;
+  std::unique_ptr<SignalRoute> signals_;  // ends before the connection closes its pipe
   std::unique_ptr<TtfText> text_;
   TFrameClock clock_;
   std::deque<TEvent> pending_;

@@ -40,4 +40,32 @@ class TModeGuardian {
   int socket_ = -1;
 };
 
+// One display's arming of the guardian: the guardian is told that the screen was given back when
+// this is released or ends, whichever way the display's start-up or life ends.
+class TGuardianArming {
+ public:
+  TGuardianArming() = default;
+  ~TGuardianArming() { Release(); }
+  TGuardianArming(const TGuardianArming&) = delete;
+  TGuardianArming& operator=(const TGuardianArming&) = delete;
+
+  // Arms `guardian` (which must outlive this) for a switch to width x height; true when it took.
+  bool Arm(TModeGuardian& guardian, int width, int height) {
+    Release();
+    if (guardian.Arm(width, height)) armed_ = &guardian;
+    return Armed();
+  }
+  bool Armed() const { return armed_ != nullptr; }
+  void Taken() {
+    if (armed_) armed_->Taken();
+  }
+  void Release() {
+    if (armed_) armed_->Released();
+    armed_ = nullptr;
+  }
+
+ private:
+  TModeGuardian* armed_ = nullptr;
+};
+
 }  // namespace platform

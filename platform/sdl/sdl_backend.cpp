@@ -23,9 +23,10 @@ class SdlBackend::TrackedDisplay : public TSdlDisplay {
  public:
   TrackedDisplay(SdlBackend& owner, const TDisplayRequest& request)
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
-    owner_.display_ = this;
+    // What may fail first: the backend must never keep a display whose construction failed.
     const TX11Connection x11(Window());
     if (x11.Open()) owner_.x11Wait_.emplace(x11, owner_.clock_);
+    owner_.display_ = this;
   }
   ~TrackedDisplay() override {
     owner_.display_ = nullptr;
@@ -51,13 +52,11 @@ SdlBackend::SdlBackend() {
   // The frame is a plain copy to the window: the system's own framebuffer (shared memory on X11)
   // does it without a GPU context, and SDL then never has to recreate the window for one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw EPlatformError(std::string("cannot open the display (") + SDL_GetError() + ")");
-  }
+  // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond. From
+  // here on SDL_Quit comes with the members, however the rest of start-up ends.
+  video_.emplace();
   const std::string driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
-    SDL_Quit();
     throw EPlatformError("no display to run on (only SDL's " + driver + " driver is available)");
   }
   text_ = std::make_unique<TtfText>();
@@ -65,9 +64,7 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
-  text_.reset();
   SDL_ShowCursor(SDL_ENABLE);
-  SDL_Quit();
 }
 
 std::unique_ptr<TDisplayDevice> SdlBackend::OpenDisplay(const TDisplayRequest& request) {

@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/mode_guardian.h"
+#include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/x11_event_wait.h"
 
 union SDL_Event;
@@ -50,6 +51,7 @@ class SdlBackend : public TBackend {
   std::string title_;
   TFrameClock clock_;
   std::unique_ptr<TModeGuardian> guardian_;
+  std::optional<TSdlVideo> video_;  // after the guardian's fork; ends after the font
   std::unique_ptr<TtfText> text_;
   TSdlDisplay* display_ = nullptr;        // the open display, for pointer mapping
   std::optional<TX11EventWait> x11Wait_;  // while a display is open on X11

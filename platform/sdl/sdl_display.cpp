@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/sdl/mode_guardian.h"
+#include "platform/sdl/sdl_error.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/sdl/x11_presenter.h"
 #include "platform/ttf/ttf_text.h"
@@ -19,8 +21,13 @@ namespace platform {
 // refused, and so does a switch after which the display is not in that mode.
 class TSdlDisplay::Switcher : public TModeSwitcher {
  public:
-  Switcher(SDL_Window* window, int index) : window_(window), index_(index) {
-    SDL_GetDesktopDisplayMode(index_, &desktop_);
+  Switcher(SDL_Window* window, int index, const TFaultPoints<TSdlDisplayStep>& faults)
+      : window_(window), index_(index), faults_(faults) {
+    // Unread, the desktop's depth is unknown (0), and the fallback order does not try it.
+    if (faults_.Fails(TSdlDisplayStep::ReadDesktopMode) ||
+        SDL_GetDesktopDisplayMode(index_, &desktop_) != 0) {
+      desktop_ = SDL_DisplayMode{};
+    }
   }
 
   int CurrentBitCount() override { return static_cast<int>(SDL_BITSPERPIXEL(desktop_.format)); }
@@ -34,7 +41,10 @@ class TSdlDisplay::Switcher : public TModeSwitcher {
     if (closest.w != width || closest.h != height) return false;
     if (static_cast<int>(SDL_BITSPERPIXEL(closest.format)) != bitCount) return false;
     if (SDL_SetWindowDisplayMode(window_, &closest) != 0) return false;
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    if (faults_.Fails(TSdlDisplayStep::SwitchMode) ||
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+      return false;
+    }
     // SDL switches the mode only for a window that is shown: a hidden full-screen window keeps
     // the desktop's mode, and the display's current mode would report the desktop's size.
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window_);
@@ -49,65 +59,65 @@ class TSdlDisplay::Switcher : public TModeSwitcher {
  private:
   SDL_Window* window_;
   int index_;
+  const TFaultPoints<TSdlDisplayStep>& faults_;
   SDL_DisplayMode desktop_{};
 };
 
-TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TtfText* text, TModeGuardian& guardian)
+TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TtfText* text, TModeGuardian& guardian,
+                         TFaultPoints<TSdlDisplayStep> faults)
     : text_(text),
       guardian_(guardian),
+      faults_(std::move(faults)),
       width_(request.Width),
       height_(request.Height),
       back_(static_cast<std::size_t>(request.Width) * request.Height, 0) {
-  window_ =
-      SDL_CreateWindow(request.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       request.Width, request.Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-  if (!window_) throw EPlatformError(SDL_GetError());
-  backSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 16, width_ * 2,
-                                                    SDL_PIXELFORMAT_RGB565);
+  // Each step's result is owned as soon as it is had: a failure (or a throw) at any later step
+  // gives it back with the members.
+  if (!faults_.Fails(TSdlDisplayStep::CreateWindow)) {
+    window_.reset(SDL_CreateWindow(request.Caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, request.Width, request.Height,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+  }
+  if (!window_) throw EPlatformError(SdlFailure("cannot create the window", "SDL_CreateWindow"));
+  if (!faults_.Fails(TSdlDisplayStep::CreateBackSurface)) {
+    backSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 16,
+                                                          width_ * 2, SDL_PIXELFORMAT_RGB565));
+  }
   if (!backSurface_) {
-    const EPlatformError error(SDL_GetError());
-    SDL_DestroyWindow(window_);
-    throw error;
+    throw EPlatformError(
+        SdlFailure("cannot create the back surface", "SDL_CreateRGBSurfaceWithFormatFrom"));
   }
   mode_ = TakeScreen(request);
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  SDL_StartTextInput();
-  if (WindowIsPictureSize()) presenter_ = TX11Presenter::Create(window_, width_, height_);
+  faults_.Fails(TSdlDisplayStep::ShowWindow);  // cannot fail; a test's hook may throw here
+  SDL_ShowWindow(Window());
+  SDL_RaiseWindow(Window());
+  textInput_.emplace();
+  if (WindowIsPictureSize() && !faults_.Fails(TSdlDisplayStep::CreatePresenter)) {
+    presenter_ = TX11Presenter::Create(Window(), width_, height_);
+  }
 }
 
-TSdlDisplay::~TSdlDisplay() {
-  presenter_.reset();
-  SDL_StopTextInput();
-  SDL_FreeSurface(backSurface_);
-  // Destroying the full-screen window puts the former display mode back.
-  SDL_DestroyWindow(window_);
-  if (guarded_) guardian_.Released();
-}
+TSdlDisplay::~TSdlDisplay() = default;
 
 // The exact mode, then the same size at the display's own depth, then the desktop. On X a mode
 // is switched only with the guardian armed, so that the screen comes back whatever ends the
 // saver; elsewhere (Wayland) a full-screen mode is the compositor's and ends with the process.
 TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
-  const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  const int index = std::max(SDL_GetWindowDisplayIndex(Window()), 0);
   TScreenMode mode = TScreenMode::Desktop;
   const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-  guarded_ = onX11 && guardian_.Arm(request.Width, request.Height);
-  if (guarded_ || !onX11) {
-    Switcher switcher(window_, index);
+  if (onX11) guard_.Arm(guardian_, request.Width, request.Height);
+  if (guard_.Armed() || !onX11) {
+    Switcher switcher(Window(), index, faults_);
     mode = platform::TakeScreen(switcher, request.Width, request.Height, request.BitCount);
-    if (mode != TScreenMode::Desktop) guardian_.Taken();
+    if (mode != TScreenMode::Desktop) guard_.Taken();
   }
   if (mode == TScreenMode::Desktop) {
-    if (guarded_) {
-      guardian_.Released();
-      guarded_ = false;
-    }
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      const EPlatformError error(std::string("no full-screen window (") + SDL_GetError() + ")");
-      SDL_FreeSurface(backSurface_);
-      SDL_DestroyWindow(window_);
-      throw error;
+    guard_.Release();
+    if (faults_.Fails(TSdlDisplayStep::CoverDesktop) ||
+        SDL_SetWindowFullscreen(Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      // Not even the desktop as it is: no mode at all could be had.
+      throw EDisplayModeRefused(SdlFailure("no full-screen mode", "SDL_SetWindowFullscreen"));
     }
   }
   CoverDisplay();
@@ -118,16 +128,16 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
 // has to be placed over the whole display by hand.
 void TSdlDisplay::CoverDisplay() {
   SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
-  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-  SDL_SetWindowSize(window_, bounds.w, bounds.h);
-  TX11Connection(window_).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) return;
+  SDL_SetWindowPosition(Window(), bounds.x, bounds.y);
+  SDL_SetWindowSize(Window(), bounds.w, bounds.h);
+  TX11Connection(Window()).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 TPicturePlacement TSdlDisplay::Placement() const {
   int w = 0;
   int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSize(Window(), &w, &h);
   return PlacePicture(w, h, width_, height_);
 }
 
@@ -142,7 +152,7 @@ TX11Presenter* TSdlDisplay::Presenter() {
 }
 
 SDL_Surface* TSdlDisplay::DirectScreen() const {
-  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  SDL_Surface* screen = SDL_GetWindowSurface(Window());
   const bool direct = screen && screen->w == width_ && screen->h == height_ &&
                       screen->format->format == SDL_PIXELFORMAT_RGB565 && !SDL_MUSTLOCK(screen) &&
                       screen->pitch % 2 == 0;
@@ -170,13 +180,16 @@ void TSdlDisplay::Flip() {
     return;
   }
   if (!DirectScreen()) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) throw EPlatformError(SDL_GetError());
+    SDL_Surface* screen = SDL_GetWindowSurface(Window());
+    if (!screen) {
+      throw EPlatformError(
+          SdlFailure("cannot reach the window's framebuffer", "SDL_GetWindowSurface"));
+    }
     const TPicturePlacement placement = PlacePicture(screen->w, screen->h, width_, height_);
     const TRect& picture = placement.Picture;
     SDL_Rect target{picture.Left, picture.Top, picture.Width(), picture.Height()};
     if (placement.OneToOne()) {
-      SDL_BlitSurface(backSurface_, nullptr, screen, &target);
+      SDL_BlitSurface(backSurface_.get(), nullptr, screen, &target);
     } else {
       if (screen != barsSurface_ || screen->w != barsWidth_ || screen->h != barsHeight_) {
         // The bars only need painting when the window's framebuffer is new.
@@ -190,10 +203,10 @@ void TSdlDisplay::Flip() {
         barsWidth_ = screen->w;
         barsHeight_ = screen->h;
       }
-      SDL_BlitScaled(backSurface_, nullptr, screen, &target);
+      SDL_BlitScaled(backSurface_.get(), nullptr, screen, &target);
     }
   }
-  SDL_UpdateWindowSurface(window_);
+  SDL_UpdateWindowSurface(Window());
 }
 
 }  // namespace platform

@@ -6,8 +6,14 @@
 
 namespace platform::win32 {
 
+// Owns the switch: the mode the user had comes back, at the latest, when this ends.
 class DisplaySettings : public TModeSwitcher {
  public:
+  DisplaySettings() = default;
+  ~DisplaySettings() override { Restore(); }
+  DisplaySettings(const DisplaySettings&) = delete;
+  DisplaySettings& operator=(const DisplaySettings&) = delete;
+
   int CurrentBitCount() override;
   bool TrySwitch(int width, int height, int bitCount) override;
   // Puts back the mode from the registry, that is the one the user had before any switch.

@@ -3,40 +3,52 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_error.h"
 
 namespace platform::win32 {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"QuorvaneScreensaverWindow";
 
-std::string LastErrorText(const char* what) {
-  return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
-}
-
 }  // namespace
 
-Win32Display::Win32Display(Win32Backend& owner, const TDisplayRequest& request)
-    : owner_(owner), width_(request.Width), height_(request.Height) {
-  try {
-    CreateSurface();
-    mode_ = TakeScreen(settings_, request.Width, request.Height, request.BitCount);
-    CreateMainWindow(request);
-  } catch (...) {
-    Release();
-    throw;
+// The mode switcher as the fallback order sees it, with the test's fault points in front.
+class Win32Display::FaultySwitcher : public TModeSwitcher {
+ public:
+  FaultySwitcher(DisplaySettings& settings, const TFaultPoints<TWin32DisplayStep>& faults)
+      : settings_(settings), faults_(faults) {}
+  int CurrentBitCount() override { return settings_.CurrentBitCount(); }
+  bool TrySwitch(int width, int height, int bitCount) override {
+    return !faults_.Fails(TWin32DisplayStep::SwitchMode) &&
+           settings_.TrySwitch(width, height, bitCount);
   }
+
+ private:
+  DisplaySettings& settings_;
+  const TFaultPoints<TWin32DisplayStep>& faults_;
+};
+
+Win32Display::Win32Display(Win32Backend& owner, const TDisplayRequest& request,
+                           TFaultPoints<TWin32DisplayStep> faults)
+    : owner_(owner), faults_(std::move(faults)), width_(request.Width), height_(request.Height) {
+  // Each step's result is owned as soon as it is had: a failure at any later step gives it back
+  // with the members.
+  CreateSurface();
+  FaultySwitcher switcher(settings_, faults_);
+  mode_ = TakeScreen(switcher, request.Width, request.Height, request.BitCount);
+  CreateMainWindow(request);
 }
 
-Win32Display::~Win32Display() {
-  Release();
-}
+Win32Display::~Win32Display() = default;
 
 void Win32Display::CreateSurface() {
+  using Step = TWin32DisplayStep;
   struct {
     BITMAPINFOHEADER header;
     DWORD masks[3];
@@ -51,21 +63,28 @@ void Win32Display::CreateSurface() {
   info.masks[1] = 0x07E0;
   info.masks[2] = 0x001F;
 
-  HDC screen = GetDC(nullptr);
-  if (!screen) throw EPlatformError(LastErrorText("GetDC"));
-  dotsPerInch_ = GetDeviceCaps(screen, LOGPIXELSY);
-  surfaceDc_ = CreateCompatibleDC(screen);
+  HDC screenDc = faults_.Fails(Step::GetScreenDc) ? nullptr : GetDC(nullptr);
+  if (!screenDc) ThrowLastError("cannot reach the screen", "GetDC");
+  const TWindowDc screen(nullptr, screenDc);
+  dotsPerInch_ = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  if (!faults_.Fails(Step::CreateSurfaceDc)) surfaceDc_.reset(CreateCompatibleDC(screen.Get()));
+  if (!surfaceDc_) {
+    ThrowLastError("cannot create the back surface's device context", "CreateCompatibleDC");
+  }
   void* bits = nullptr;
-  surfaceBitmap_ = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                    &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
-  if (!surfaceDc_ || !surfaceBitmap_ || !bits) {
-    throw EPlatformError(LastErrorText("CreateDIBSection"));
+  if (!faults_.Fails(Step::CreateSurface)) {
+    surfaceBitmap_.reset(CreateDIBSection(screen.Get(), reinterpret_cast<BITMAPINFO*>(&info),
+                                          DIB_RGB_COLORS, &bits, nullptr, 0));
+  }
+  if (!surfaceBitmap_ || !bits)
+    ThrowLastError("cannot create the back surface", "CreateDIBSection");
+  if (faults_.Fails(Step::SelectSurface) ||
+      !bitmapSelection_.Select(surfaceDc_.get(), surfaceBitmap_.get())) {
+    ThrowLastError("cannot select the back surface into its device context", "SelectObject");
   }
   bits_ = static_cast<std::uint16_t*>(bits);
   pitch_ = ((width_ * 2 + 3) / 4 * 4) / 2;  // DIB rows are padded to whole DWORDs
   std::memset(bits_, 0, static_cast<std::size_t>(pitch_) * 2 * height_);
-  initialBitmap_ = SelectObject(surfaceDc_, surfaceBitmap_);
 
   // The canvas's default face is the system's GUI font; only size and style are set per frame.
   if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(defaultFace_), &defaultFace_) == 0) {
@@ -74,6 +93,7 @@ void Win32Display::CreateSurface() {
 }
 
 void Win32Display::CreateMainWindow(const TDisplayRequest& request) {
+  using Step = TWin32DisplayStep;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -83,50 +103,26 @@ void Win32Display::CreateMainWindow(const TDisplayRequest& request) {
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&windowClass)) throw EPlatformError(LastErrorText("RegisterClassEx"));
-  classRegistered_ = true;
+  if (faults_.Fails(Step::RegisterClass) || !windowClass_.Register(windowClass)) {
+    ThrowLastError("cannot register the window class", "RegisterClassExW");
+  }
 
   // The whole primary screen, in whatever mode it is now.
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  window_ = CreateWindowExW(WS_EX_TOPMOST, kWindowClass, Widen(request.Caption).c_str(), WS_POPUP,
-                            0, 0, screenWidth, screenHeight, nullptr, nullptr, instance, this);
-  if (!window_) throw EPlatformError(LastErrorText("CreateWindowEx"));
-  ShowWindow(window_, SW_SHOW);
-  SetForegroundWindow(window_);
-  SetFocus(window_);
-  UpdateWindow(window_);
-}
-
-void Win32Display::Release() {
-  // No more events from a window that is going away.
-  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  // The mode first: taking the window down may wait on the window manager (under Wine without
-  // one, two seconds), and the screen should not wait with it.
-  settings_.Restore();
-  if (window_) {
-    DestroyWindow(window_);
-    window_ = nullptr;
-  }
-  if (classRegistered_) {
-    UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
-    classRegistered_ = false;
-  }
-  if (surfaceDc_) {
-    if (initialFont_) SelectObject(surfaceDc_, initialFont_);
-    if (initialBitmap_) SelectObject(surfaceDc_, initialBitmap_);
-    DeleteDC(surfaceDc_);
-    surfaceDc_ = nullptr;
-  }
-  if (font_) {
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
-  if (surfaceBitmap_) {
-    DeleteObject(surfaceBitmap_);
-    surfaceBitmap_ = nullptr;
-  }
-  bits_ = nullptr;
+  const std::wstring caption = Widen(request.Caption);
+  HWND window = faults_.Fails(Step::CreateWindow)
+                    ? nullptr
+                    : CreateWindowExW(WS_EX_TOPMOST, kWindowClass, caption.c_str(), WS_POPUP, 0, 0,
+                                      screenWidth, screenHeight, nullptr, nullptr, instance, this);
+  if (!window) ThrowLastError("cannot create the window", "CreateWindowExW");
+  window_.reset(window);
+  link_.Watch(window);
+  faults_.Fails(Step::ShowWindow);  // cannot fail; a test's hook may throw here
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  UpdateWindow(window);
 }
 
 TSurfaceMemory Win32Display::BackSurface() {
@@ -136,7 +132,7 @@ TSurfaceMemory Win32Display::BackSurface() {
 }
 
 HFONT Win32Display::FontFor(const TFont& font) {
-  if (font_ && font.Size == fontSize_ && font.Style == fontStyle_) return font_;
+  if (font_ && font.Size == fontSize_ && font.Style == fontStyle_) return font_.get();
   LOGFONTW face = defaultFace_;
   // Points at the screen's resolution; negative: the character height, not the cell's.
   face.lfHeight = -MulDiv(font.Size, dotsPerInch_, 72);
@@ -146,33 +142,31 @@ HFONT Win32Display::FontFor(const TFont& font) {
   face.lfUnderline = font.Has(TFontStyle::fsUnderline) ? TRUE : FALSE;
   face.lfStrikeOut = font.Has(TFontStyle::fsStrikeOut) ? TRUE : FALSE;
   face.lfQuality = DEFAULT_QUALITY;
-  HFONT created = CreateFontIndirectW(&face);
-  if (!created) return font_;  // keep the last font rather than draw nothing
-  HGDIOBJ previous = SelectObject(surfaceDc_, created);
-  if (!initialFont_) initialFont_ = previous;
-  if (font_) DeleteObject(font_);
-  font_ = created;
+  TGdiObject<HFONT> created(CreateFontIndirectW(&face));
+  // Keep the last font rather than draw nothing.
+  if (!created || !fontSelection_.Select(surfaceDc_.get(), created.get())) return font_.get();
+  font_ = std::move(created);  // the font it replaces is no longer selected
   fontSize_ = font.Size;
   fontStyle_ = font.Style;
-  return font_;
+  return font_.get();
 }
 
 TRect Win32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
                             TColor brushColor) {
   HFONT hfont = FontFor(font);
   if (!hfont) return {};
-  SelectObject(surfaceDc_, hfont);
+  SelectObject(surfaceDc_.get(), hfont);
   // TColor and COLORREF share the layout 0x00BBGGRR.
-  SetTextColor(surfaceDc_, static_cast<COLORREF>(font.Color));
-  SetBkColor(surfaceDc_, static_cast<COLORREF>(brushColor));
-  SetBkMode(surfaceDc_, OPAQUE);
+  SetTextColor(surfaceDc_.get(), static_cast<COLORREF>(font.Color));
+  SetBkColor(surfaceDc_.get(), static_cast<COLORREF>(brushColor));
+  SetBkMode(surfaceDc_.get(), OPAQUE);
   const std::wstring wide = Widen(text);
   const int length = static_cast<int>(wide.size());
-  ::TextOutW(surfaceDc_, x, y, wide.c_str(), length);
+  ::TextOutW(surfaceDc_.get(), x, y, wide.c_str(), length);
   // The opaque box is the text's extent; a glyph's overhang may reach past its right end, so
   // the whole width of those rows counts as drawn on.
   SIZE extent{};
-  if (!GetTextExtentPoint32W(surfaceDc_, wide.c_str(), length, &extent))
+  if (!GetTextExtentPoint32W(surfaceDc_.get(), wide.c_str(), length, &extent))
     return {0, 0, width_, height_};
   const int top = std::max(y, 0);
   const int bottom = std::min(y + static_cast<int>(extent.cy), height_);
@@ -184,28 +178,28 @@ void Win32Display::ReleaseCanvas() {
 }
 
 void Win32Display::Flip() {
-  HDC target = GetDC(window_);
-  if (!target) throw EPlatformError(LastErrorText("GetDC"));
-  Present(target);
-  ReleaseDC(window_, target);
+  HDC targetDc = GetDC(Window());
+  if (!targetDc) ThrowLastError("cannot reach the window's device context", "GetDC");
+  const TWindowDc target(Window(), targetDc);
+  Present(Window(), target.Get());
 }
 
-TPicturePlacement Win32Display::Placement() const {
+TPicturePlacement Win32Display::Placement(HWND window, int width, int height) {
   RECT client{};
-  GetClientRect(window_, &client);
-  return PlacePicture(client.right - client.left, client.bottom - client.top, width_, height_);
+  GetClientRect(window, &client);
+  return PlacePicture(client.right - client.left, client.bottom - client.top, width, height);
 }
 
-void Win32Display::Present(HDC target) {
-  const TPicturePlacement placement = Placement();
+void Win32Display::Present(HWND window, HDC target) {
+  const TPicturePlacement placement = Placement(window, width_, height_);
   const TRect& picture = placement.Picture;
   if (placement.OneToOne()) {
-    BitBlt(target, picture.Left, picture.Top, width_, height_, surfaceDc_, 0, 0, SRCCOPY);
+    BitBlt(target, picture.Left, picture.Top, width_, height_, surfaceDc_.get(), 0, 0, SRCCOPY);
   } else {
     // Pixel repetition, no smoothing, like the canvas's own stretch.
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, picture.Left, picture.Top, picture.Width(), picture.Height(), surfaceDc_, 0,
-               0, width_, height_, SRCCOPY);
+    StretchBlt(target, picture.Left, picture.Top, picture.Width(), picture.Height(),
+               surfaceDc_.get(), 0, 0, width_, height_, SRCCOPY);
   }
   auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   for (int i = 0; i < placement.BarCount; ++i) {
@@ -235,21 +229,22 @@ LRESULT CALLBACK Win32Display::WindowProc(HWND window, UINT message, WPARAM wPar
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<Win32Display*>(create->lpCreateParams)->window_ = window;
   }
   auto* self = reinterpret_cast<Win32Display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
+  return self->Handle(window, message, wParam, lParam);
 }
 
-LRESULT Win32Display::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// `window` rather than window_: messages come while CreateWindowExW has not yet returned it.
+LRESULT Win32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CHAR:
       CharTyped(static_cast<wchar_t>(wParam));
       return 0;
     case WM_MOUSEMOVE: {
-      const TPoint at = Placement().ToPicture(
-          {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      const TPoint at =
+          Placement(window, width_, height_)
+              .ToPicture({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       owner_.Post({TEvent::Kind::MouseMove, 0, at.X, at.Y});
       return 0;
     }
@@ -274,9 +269,9 @@ LRESULT Win32Display::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      if (HDC target = BeginPaint(window_, &paint)) {
-        Present(target);
-        EndPaint(window_, &paint);
+      if (HDC target = BeginPaint(window, &paint)) {
+        Present(window, target);
+        EndPaint(window, &paint);
       }
       return 0;
     }
@@ -288,7 +283,7 @@ LRESULT Win32Display::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace platform::win32

@@ -9,19 +9,36 @@
 
 #include "platform/backend.h"
 #include "platform/display_device.h"
+#include "platform/fault_points.h"
 #include "platform/screen_placement.h"
 #include "platform/win32/display_settings.h"
+#include "platform/win32/win32_owners.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform::win32 {
 
 class Win32Backend;
 
+// The steps of taking the screen that a test can make fail (see fault_points.h), in order.
+enum class TWin32DisplayStep {
+  GetScreenDc,      // GetDC for the screen
+  CreateSurfaceDc,  // CreateCompatibleDC
+  CreateSurface,    // CreateDIBSection
+  SelectSurface,    // SelectObject of the surface into its DC
+  SwitchMode,       // ChangeDisplaySettings, at each try: that mode is refused
+  RegisterClass,    // RegisterClassExW
+  CreateWindow,     // CreateWindowExW
+  ShowWindow,       // with the window made; the calls cannot fail, the hook can only throw
+};
+
 class Win32Display : public TDisplayDevice {
  public:
-  // Takes the screen. Raises EPlatformError when no window or back surface can be had; the
-  // screen's mode is then already given back.
-  Win32Display(Win32Backend& owner, const TDisplayRequest& request);
+  // Takes the screen. Raises EPlatformError naming the step and the system's reason when no
+  // window or back surface can be had; what the steps before took, the mode included, is then
+  // already given back. (The desktop as it is can always be covered: no mode refused leaves the
+  // display without one.)
+  Win32Display(Win32Backend& owner, const TDisplayRequest& request,
+               TFaultPoints<TWin32DisplayStep> faults = {});
   // Gives the screen back in the mode it had and closes the window.
   ~Win32Display() override;
   Win32Display(const Win32Display&) = delete;
@@ -33,34 +50,39 @@ class Win32Display : public TDisplayDevice {
   void Flip() override;
 
   TScreenMode Mode() const { return mode_; }
-  HWND Window() const { return window_; }
+  HWND Window() const { return window_.get(); }
 
  private:
+  class FaultySwitcher;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateSurface();
   void CreateMainWindow(const TDisplayRequest& request);
-  void Release();
   // Blits the back surface to the window, with black bars around a scaled picture.
-  void Present(HDC target);
-  TPicturePlacement Placement() const;
+  void Present(HWND window, HDC target);
+  static TPicturePlacement Placement(HWND window, int width, int height);
   void CharTyped(wchar_t unit);
   HFONT FontFor(const TFont& font);
 
   Win32Backend& owner_;
+  TFaultPoints<TWin32DisplayStep> faults_;
   int width_;
   int height_;
+  // Given back in the reverse order: the window's link to this object, the mode (before the
+  // window, whose end may wait on the window manager), the window, its class, the surface's
+  // selections, its DC, the font and the surface.
+  TGdiObject<HBITMAP> surfaceBitmap_;
+  TGdiObject<HFONT> font_;
+  TMemoryDc surfaceDc_;
+  TSelection bitmapSelection_;
+  TSelection fontSelection_;
+  TWindowClass windowClass_;
+  TWindowHandle window_;
   DisplaySettings settings_;
+  TWindowLink link_;
   TScreenMode mode_ = TScreenMode::Desktop;
-  HWND window_ = nullptr;
-  bool classRegistered_ = false;
-  HDC surfaceDc_ = nullptr;
-  HBITMAP surfaceBitmap_ = nullptr;
-  HGDIOBJ initialBitmap_ = nullptr;
-  HGDIOBJ initialFont_ = nullptr;
   std::uint16_t* bits_ = nullptr;
   int pitch_ = 0;  // pixels
-  HFONT font_ = nullptr;
   int fontSize_ = 0;
   std::uint8_t fontStyle_ = 0;
   LOGFONTW defaultFace_{};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs a test program on an Xvfb server of its own: a 1024 x 768 x 24 screen that also offers
+# 800 x 600, so that a switch to the saver's size can be made, seen and undone.
+# Usage: run_on_xvfb.sh PROGRAM [ARGS...]
+set -euo pipefail
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "run_on_xvfb: $*" >&2
+  exit 1
+}
+source "$(dirname "$0")/../e2e/e2e_common.sh"
+
+start_xvfb 1024x768x24
+output=$(xrandr | awk '/ connected/ { print $1; exit }')
+[ -n "$output" ] || fail "Xvfb shows no output to add a mode to"
+xrandr --newmode quorvane-800x600 40 800 840 968 1056 600 601 605 628
+xrandr --addmode "$output" quorvane-800x600
+"$@"

@@ -1,0 +1,246 @@
+// The SDL display on a real X server (Xvfb, 1024 x 768 x 24 with an 800 x 600 mode added, see
+// run_on_xvfb.sh): each step of taking the screen made to fail in turn, and what the user is told
+// and what is left on the server afterwards, seen through a connection of the test's own; and
+// the locker window's backend, which must leave no connection or signal route behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/sdl/locker_window_backend.h"
+#include "platform/sdl/mode_guardian.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_owners.h"
+
+// Last: its macros (None, KeyPress ...) would clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace platform {
+namespace {
+
+using Step = TSdlDisplayStep;
+
+// The server as another client sees it now.
+struct ServerView {
+  int width = 0;
+  int height = 0;
+  unsigned windows = 0;  // top-level windows, mapped or not
+  bool operator==(const ServerView&) const = default;
+};
+
+void PrintTo(const ServerView& view, std::ostream* out) {
+  *out << view.width << " x " << view.height << ", " << view.windows << " windows";
+}
+
+ServerView LookAtServer() {
+  ServerView view;
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return view;
+  // A new connection learns the screen's size as it is now.
+  view.width = DisplayWidth(display, DefaultScreen(display));
+  view.height = DisplayHeight(display, DefaultScreen(display));
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &view.windows)) {
+    XFree(children);
+  }
+  XCloseDisplay(display);
+  return view;
+}
+
+TDisplayRequest SaverRequest() {
+  TDisplayRequest request;
+  request.Caption = "Quorvane Screensaver";
+  return request;
+}
+
+class SdlDisplayTest : public testing::Test {
+ protected:
+  // The guardian forks, so it comes before SDL starts.
+  static void SetUpTestSuite() { guardian_ = new TModeGuardian(); }
+  static void TearDownTestSuite() {
+    delete guardian_;
+    guardian_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under run_on_xvfb.sh";
+    // As the backend sets it: frames are plain copies, with no GPU context behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    video_.emplace();
+    before_ = LookAtServer();
+    ASSERT_EQ(before_.width, 1024) << "run under run_on_xvfb.sh";
+  }
+
+  static TModeGuardian* guardian_;
+  std::optional<TSdlVideo> video_;
+  ServerView before_;
+};
+
+TModeGuardian* SdlDisplayTest::guardian_ = nullptr;
+
+// A hook that fails `step` as SDL would: its error set, the call not made.
+TFaultPoints<Step> FailAt(Step step) {
+  return TFaultPoints<Step>([step](Step at) {
+    if (at != step) return false;
+    SDL_SetError("made to fail by the test");
+    return true;
+  });
+}
+
+TEST_F(SdlDisplayTest, EachFailedStepIsNamedWithSdlsReasonAndLeavesNothingBehind) {
+  const struct {
+    Step step;
+    std::string message;
+    bool modeRefused;
+  } cases[] = {
+      {Step::CreateWindow, "cannot create the window (SDL_CreateWindow: made to fail by the test)",
+       false},
+      {Step::CreateBackSurface,
+       "cannot create the back surface (SDL_CreateRGBSurfaceWithFormatFrom: made to fail by the "
+       "test)",
+       false},
+      // The desktop is the last fallback, tried when no mode could be switched to. On this
+      // server the mode at its own depth would be had: both fail here.
+      {Step::CoverDesktop, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    TFaultPoints<Step> faults = FailAt(c.step);
+    if (c.step == Step::CoverDesktop) {
+      faults = TFaultPoints<Step>([](Step at) {
+        if (at != Step::SwitchMode && at != Step::CoverDesktop) return false;
+        SDL_SetError("made to fail by the test");
+        return true;
+      });
+    }
+    try {
+      TSdlDisplay display(SaverRequest(), nullptr, *guardian_, faults);
+      ADD_FAILURE() << "the display opened";
+    } catch (const EDisplayModeRefused&) {
+      EXPECT_TRUE(c.modeRefused);
+    } catch (const EPlatformError& error) {
+      EXPECT_FALSE(c.modeRefused);
+      EXPECT_EQ(error.what(), c.message);
+    }
+    EXPECT_EQ(LookAtServer(), before_);
+  }
+}
+
+// A throw once the mode is switched (the window shown, text input on) still gives back the
+// window and with it the mode.
+TEST_F(SdlDisplayTest, AThrowAfterTheSwitchGivesTheWindowAndTheModeBack) {
+  for (const Step step : {Step::ShowWindow, Step::CreatePresenter}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    std::optional<ServerView> atThrow;
+    const TFaultPoints<Step> faults([&](Step at) {
+      if (at != step) return false;
+      atThrow = LookAtServer();
+      throw std::runtime_error("thrown by the test");
+    });
+    EXPECT_THROW(TSdlDisplay(SaverRequest(), nullptr, *guardian_, faults), std::runtime_error);
+    ASSERT_TRUE(atThrow.has_value());
+    EXPECT_EQ(atThrow->width, 800);  // the mode was switched when the throw came
+    EXPECT_EQ(atThrow->height, 600);
+    EXPECT_EQ(atThrow->windows, before_.windows + 1);
+    EXPECT_EQ(LookAtServer(), before_);
+  }
+}
+
+// Steps whose failure only narrows the fallback order: the display still opens, in the mode
+// that is left, and gives the screen back when it closes.
+TEST_F(SdlDisplayTest, FallsBackWhenAModeCannotBeHadAndGivesTheScreenBack) {
+  const struct {
+    std::optional<Step> failing;
+    TScreenMode mode;
+    int width;
+  } cases[] = {
+      {std::nullopt, TScreenMode::CurrentDepth, 800},       // 16 bits refused, 24 bits taken
+      {Step::ReadDesktopMode, TScreenMode::Desktop, 1024},  // the depth to try is unknown
+      {Step::SwitchMode, TScreenMode::Desktop, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing ? static_cast<int>(*c.failing) : -1);
+    std::optional<TSdlDisplay> display;
+    display.emplace(SaverRequest(), nullptr, *guardian_,
+                    c.failing ? FailAt(*c.failing) : TFaultPoints<Step>());
+    EXPECT_EQ(display->Mode(), c.mode);
+    EXPECT_EQ(LookAtServer().width, c.width);
+    display->Flip();
+    display.reset();
+    EXPECT_EQ(LookAtServer(), before_);
+  }
+}
+
+// SDL_Quit comes however the backend's start-up ends after SDL_Init: here SDL finds only its
+// dummy driver, which shows nothing.
+TEST(SdlBackendStart, FailureAfterSdlInitQuitsSdl) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  try {
+    SdlBackend backend;
+    ADD_FAILURE() << "the backend started on SDL's dummy driver";
+  } catch (const EPlatformError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "no display to run on (only SDL's dummy driver is available)");
+  }
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  unsetenv("SDL_VIDEODRIVER");
+  if (display) setenv("DISPLAY", kept.c_str(), 1);
+}
+
+int OpenFiles() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+bool SigTermHasItsDefaultAction() {
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  return now.sa_handler == SIG_DFL;
+}
+
+// The locker window's backend gives back its connection and its signal route whichever way it
+// ends: refused at start, or after a life in a window of the test's own.
+TEST(LockerWindowStart, LeavesNoConnectionAndNoSignalRouteBehind) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under run_on_xvfb.sh";
+  ::Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const ::Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
+  XSync(display, False);
+  const int files = OpenFiles();
+  ASSERT_TRUE(SigTermHasItsDefaultAction());
+
+  EXPECT_THROW(TLockerWindowBackend("0x7ffffff0"), EPlatformError);  // names no window
+  EXPECT_EQ(OpenFiles(), files);
+  EXPECT_TRUE(SigTermHasItsDefaultAction());
+
+  {
+    TLockerWindowBackend backend(std::to_string(window));
+    EXPECT_GT(OpenFiles(), files);  // the connection and the signal pipe
+    EXPECT_FALSE(SigTermHasItsDefaultAction());
+  }
+  EXPECT_EQ(OpenFiles(), files);
+  EXPECT_TRUE(SigTermHasItsDefaultAction());
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace platform
