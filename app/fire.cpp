@@ -8,43 +8,22 @@
 
 namespace app {
 
-using platform::TDXDrawOption;
-
 TMForm::TMForm(platform::TApplication& application)
     : platform::TForm(application), MDXDraw(application, *this), MDXTimer(application) {
+  // The rest of the window's design needs no code: the window is the full-screen display's on
+  // every platform, so it has no frame or system icons (bsNone), no place of its own (Left 227,
+  // Top 154, poScreenCenter), the display's size and black around the picture; it shows no text
+  // (its font). The display covers the whole window (0, 0, 800 x 600), its back surface has the
+  // mode's size, and every backend shows it full screen, stretched, from system memory
+  // (doFullScreen, doStretch, doSystemMemory).
   Caption = kSaverTitle;
-  BorderStyle = platform::TFormBorderStyle::bsNone;
-  BorderIcons = {.biSystemMenu = true, .biMinimize = true, .biMaximize = false, .biHelp = false};
-  Color = platform::clBlack;
-  Left = 227;
-  Top = 154;
-  ClientWidth = 800;
-  ClientHeight = 603;
-  Position = platform::TPosition::poScreenCenter;
-  FontName = "MS Sans Serif";
-  FontHeight = -11;
   OnCreate = [this](platform::TObject* sender) { FormCreate(sender); };
   OnKeyPress = [this](platform::TObject* sender, char32_t& key) { FormKeyPress(sender, key); };
 
-  MDXDraw.Left = 0;
-  MDXDraw.Top = 0;
-  MDXDraw.Width = 800;
-  MDXDraw.Height = 600;
   MDXDraw.AutoInitialize = true;
-  MDXDraw.AutoSize = true;
-  MDXDraw.Color = platform::clBtnFace;
-  MDXDraw.Display = {.Width = 800,
-                     .Height = 600,
-                     .BitCount = 16,
-                     .FixedBitCount = true,
-                     .FixedRatio = true,
-                     .FixedSize = true};
-  MDXDraw.SurfaceWidth = 800;
-  MDXDraw.SurfaceHeight = 600;
-  MDXDraw.Options = {TDXDrawOption::doFullScreen,   TDXDrawOption::doSystemMemory,
-                     TDXDrawOption::doStretch,      TDXDrawOption::doFlip,
-                     TDXDrawOption::doRetainedMode, TDXDrawOption::doHardware};
-  MDXDraw.TabOrder = 0;
+  // Fixed size and depth: the exact mode is tried first, before the fallbacks.
+  MDXDraw.Display = {
+      .Width = 800, .Height = 600, .BitCount = 16, .FixedBitCount = true, .FixedSize = true};
   MDXDraw.OnMouseMove = [this](platform::TObject* sender, platform::TShiftState shift, int x,
                                int y) { MDXDrawMouseMove(sender, shift, x, y); };
 
@@ -74,16 +53,6 @@ void TMForm::HideCursor() {
 void TMForm::InitSettings() {
   SaverSettings = kSaverSettings;
   Field.CellChannel = SaverSettings.CellChannel;
-  auto apply = [this](bool on, TDXDrawOption option) {
-    if (on) {
-      MDXDraw.Options.Include(option);
-    } else {
-      MDXDraw.Options.Exclude(option);
-    }
-  };
-  apply(SaverSettings.WaitVBlank, TDXDrawOption::doWaitVBlank);
-  apply(SaverSettings.UseFlip, TDXDrawOption::doFlip);
-  apply(SaverSettings.UseRetainedMode, TDXDrawOption::doRetainedMode);
 }
 
 void TMForm::InitBuffers() {

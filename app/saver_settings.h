@@ -14,4 +14,11 @@ struct TSaverSettings {
 
 inline constexpr TSaverSettings kSaverSettings{};
 
+// Every backend presents a frame by copying the back surface to the screen at once: no page
+// flipping, no wait for the vertical blank, no 3-D mode. The settings say so, and may not say
+// otherwise while no backend can do it.
+static_assert(!kSaverSettings.WaitVBlank && !kSaverSettings.UseFlip &&
+                  !kSaverSettings.UseRetainedMode,
+              "no backend can wait for the vertical blank, flip pages or use retained mode");
+
 }  // namespace app

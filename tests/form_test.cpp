@@ -10,7 +10,6 @@
 
 namespace {
 
-using platform::TDXDrawOption;
 using platform::TEvent;
 
 TEST(FormCreate, HidesThePointerWhateverItsCountWas) {
@@ -49,10 +48,6 @@ TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
   testkit::OffscreenSaver saver(false);
   app::TMForm& form = *saver.form;
   EXPECT_EQ(form.Field.CellChannel, 1);
-  const platform::TDXDrawOptions expected{TDXDrawOption::doFullScreen,
-                                          TDXDrawOption::doSystemMemory, TDXDrawOption::doStretch,
-                                          TDXDrawOption::doHardware};
-  EXPECT_TRUE(form.MDXDraw.Options == expected);
   EXPECT_EQ(form.MDXTimer.Interval, 33);
   EXPECT_TRUE(form.MDXTimer.ActiveOnly);
   EXPECT_FALSE(form.MDXDraw.Initialized());
@@ -62,13 +57,12 @@ TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
   ASSERT_TRUE(request.has_value());
   EXPECT_EQ(request->Caption, "Quorvane Screensaver");
   EXPECT_EQ(saver.backend->ApplicationTitle(), "Quorvane Screensaver");
-  EXPECT_EQ(request->ClientWidth, 800);
-  EXPECT_EQ(request->ClientHeight, 603);
-  EXPECT_EQ(request->FormColor, platform::clBlack);
   EXPECT_EQ(request->Width, 800);
   EXPECT_EQ(request->Height, 600);
   EXPECT_EQ(request->BitCount, 16);
-  EXPECT_TRUE(request->Options == expected);
+  // The exact mode is the one tried first.
+  EXPECT_TRUE(request->FixedSize);
+  EXPECT_TRUE(request->FixedBitCount);
 }
 
 TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {

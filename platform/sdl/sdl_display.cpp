@@ -95,7 +95,7 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   guarded_ = onX11 && guardian_.Arm(request.Width, request.Height);
   if (guarded_ || !onX11) {
     Switcher switcher(window_, index);
-    mode = platform::TakeScreen(switcher, request.Width, request.Height, request.BitCount);
+    mode = platform::TakeScreen(switcher, request);
     if (mode != TScreenMode::Desktop) guardian_.Taken();
   }
   if (mode == TScreenMode::Desktop) {

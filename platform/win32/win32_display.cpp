@@ -24,7 +24,7 @@ Win32Display::Win32Display(Win32Backend& owner, const TDisplayRequest& request)
     : owner_(owner), width_(request.Width), height_(request.Height) {
   try {
     CreateSurface();
-    mode_ = TakeScreen(settings_, request.Width, request.Height, request.BitCount);
+    mode_ = TakeScreen(settings_, request);
     CreateMainWindow(request);
   } catch (...) {
     Release();
