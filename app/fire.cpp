@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "field/seed_disc.h"
+#include "field/step_life.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
 
@@ -34,9 +35,9 @@ TMForm::TMForm(platform::TApplication& application)
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {
-  WarmUp.ExitArmed = false;
+  ExitArmed = false;
   HideCursor();
-  WarmUp.FrameCount = 0;
+  FrameCount = 0;
   InitBuffers();
   MDXTimer.SetEnabled(true);
   // After the first disc: that disc is always drawn from the start state and is the same on
@@ -71,14 +72,16 @@ void TMForm::SeedRandomFromClock() {
 }
 
 void TMForm::MDXTimerTimer(platform::TObject* /*Sender*/, int /*LagCount*/) {
-  // One generation per tick, however late it comes.
-  field::StepLife(Field, RandomSource, WarmUp);
+  // One generation per tick, however late it comes. The warm-up is looked at before the step
+  // counts itself.
+  if (FrameCount >= kWarmUpFrames) ExitArmed = true;
+  field::StepLife(Field, RandomSource, FrameCount);
   render::ApplyGlow(Field);
   render::PresentFrame(MDXDraw, Field.ScreenBitmap);
 }
 
 void TMForm::FormKeyPress(platform::TObject* /*Sender*/, char32_t& /*Key*/) {
-  if (WarmUp.ExitArmed) Application.Terminate();
+  if (ExitArmed) Application.Terminate();
 }
 
 void TMForm::MDXDrawMouseMove(platform::TObject* /*Sender*/, platform::TShiftState /*Shift*/, int X,
@@ -86,7 +89,7 @@ void TMForm::MDXDrawMouseMove(platform::TObject* /*Sender*/, platform::TShiftSta
   // In 64 bits the distance is exact for any pair of 32-bit coordinates.
   const std::int64_t distance =
       std::llabs(std::int64_t{X} - LastMouseX) + std::llabs(std::int64_t{Y} - LastMouseY);
-  if (distance > 4 && WarmUp.ExitArmed) Application.Terminate();
+  if (distance > kPointerMoveThreshold && ExitArmed) Application.Terminate();
   LastMouseX = X;
   LastMouseY = Y;
 }

@@ -175,9 +175,10 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
     testkit::CopyImages(*product, *expected);
     field::TRandomSource productRandom, referenceRandom;
     productRandom.Seed = referenceRandom.Seed = seed * 2654435761u;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    std::int32_t productFrames = 0;
+    reference::TWarmUp referenceWarmUp;
     for (int step = 0; step < 6; ++step) {
-      field::StepLife(*product, productRandom, productWarmUp);
+      field::StepLife(*product, productRandom, productFrames);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << Kind().name << " seed " << seed << " after step " << step;
@@ -186,7 +187,7 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << Kind().name << " seed " << seed << " after glow " << step;
       ASSERT_EQ(productRandom.Seed, referenceRandom.Seed);
-      ASSERT_EQ(productWarmUp.FrameCount, referenceWarmUp.FrameCount);
+      ASSERT_EQ(productFrames, referenceWarmUp.FrameCount);
     }
   }
 }
@@ -247,9 +248,10 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
         testkit::CopyImages(*product, *expected);
         field::TRandomSource productRandom, referenceRandom;
         productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
-        field::TWarmUp productWarmUp, referenceWarmUp;
+        std::int32_t productFrames = 0;
+        reference::TWarmUp referenceWarmUp;
         for (int step = 0; step < 4; ++step) {
-          field::StepLife(*product, productRandom, productWarmUp);
+          field::StepLife(*product, productRandom, productFrames);
           reference::StepLife(*expected, referenceRandom, referenceWarmUp);
           render::ApplyGlow(*product);
           reference::ApplyGlow(*expected);
@@ -275,12 +277,13 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
     reference::SeedDisc(*expected, referenceRandom, 0, 0);
     ASSERT_TRUE(testkit::SameImages(*product, *expected));
     productRandom.Seed = referenceRandom.Seed = 0x1234;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    std::int32_t productFrames = 0;
+    reference::TWarmUp referenceWarmUp;
     int discs = 0;
     for (int step = 0; step < 600; ++step) {
       field::TRandomSource peek = productRandom;
       discs += peek.Random(20) == 0 ? 1 : 0;
-      field::StepLife(*product, productRandom, productWarmUp);
+      field::StepLife(*product, productRandom, productFrames);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);

@@ -38,8 +38,8 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
     });
     EXPECT_EQ(testkit::LiveCells(saver.form->Field), 9988);
     EXPECT_EQ(saver.form->RandomSource.Seed, c.seed);
-    EXPECT_EQ(saver.form->FrameCount(), 0);
-    EXPECT_FALSE(saver.form->ExitArmed());
+    EXPECT_EQ(saver.form->FrameCount, 0);
+    EXPECT_FALSE(saver.form->ExitArmed);
     EXPECT_TRUE(saver.form->MDXTimer.Enabled());
   }
 }
@@ -69,7 +69,7 @@ TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {
   testkit::OffscreenSaver saver(false);
   saver.Show();
   saver.Tick();
-  EXPECT_EQ(saver.form->FrameCount(), 1);
+  EXPECT_EQ(saver.form->FrameCount, 1);
   EXPECT_EQ(saver.backend->Flips(), 1);
   // The picture on screen is the glowing copy: bright green somewhere, never red or blue.
   bool lit = false;
@@ -78,6 +78,21 @@ TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {
     lit |= p != 0;
   }
   EXPECT_TRUE(lit);
+}
+
+TEST(MDXTimerTimer, ArmsTheExitInTheTwelfthTickAndKeepsCounting) {
+  testkit::OffscreenSaver saver(false);
+  saver.Show();
+  for (int tick = 1; tick <= 11; ++tick) {
+    saver.Tick();
+    ASSERT_FALSE(saver.form->ExitArmed) << "tick " << tick;
+    ASSERT_EQ(saver.form->FrameCount, tick);
+  }
+  saver.Tick();
+  EXPECT_TRUE(saver.form->ExitArmed);
+  for (int tick = 13; tick <= 20; ++tick) saver.Tick();
+  EXPECT_EQ(saver.form->FrameCount, 20);
+  EXPECT_TRUE(saver.form->ExitArmed);
 }
 
 // Input handled by the form directly, after `ticks` ticks.
