@@ -86,7 +86,7 @@ void ProductPresentFrameWholeSurface(benchmark::State& state) {
       [](app::TMForm& f, field::TRandomSource&) {
         render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
       },
-      [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().Forget(); });
+      [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().ForgetLastStretch(); });
 }
 void ReferencePresentFrame(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource&) {

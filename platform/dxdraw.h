@@ -29,9 +29,10 @@ struct TDXDrawDisplay {
 class TDXSurface {
  public:
   explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
-  // The memory for direct drawing; the canvas then no longer trusts what it drew there before.
-  TSurfaceMemory Memory() {
-    canvas_.Forget();
+  // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
+  // no longer trust what that left there: its next stretch draws every pixel.
+  TSurfaceMemory MemoryForDirectWrites() {
+    canvas_.ForgetLastStretch();
     return device_.BackSurface();
   }
   TSurfaceCanvas& Canvas() { return canvas_; }

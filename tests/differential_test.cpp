@@ -344,7 +344,7 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   testkit::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
-  const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().Memory();
+  const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().MemoryForDirectWrites();
   // Rows of any colours, and rows of green alone (the saver's own picture) with black stretches
   // and now and then a pixel of another colour.
   Noise noise(77);
@@ -370,7 +370,7 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
     for (int y = 0; y < surface.Height; ++y) {
       std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
     }
-    canvas.Forget();
+    canvas.ForgetLastStretch();
     canvas.Kernels = kernels;
     render::ComposeFrame(saver.form->MDXDraw, picture);
     EXPECT_TRUE(snapshot() == expected) << platform::KernelSetName(kernels);

@@ -125,7 +125,7 @@ void ApplyGlow(field::TCellField& f) {
 }
 
 void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture) {
-  const platform::TSurfaceMemory surface = display.Surface().Memory();
+  const platform::TSurfaceMemory surface = display.Surface().MemoryForDirectWrites();
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 800; ++x) {
       const std::uint8_t* pixel = picture.ScanLine(y / 2) + (x / 2) * 3;
