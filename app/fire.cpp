@@ -11,12 +11,15 @@ namespace app {
 
 TMForm::TMForm(platform::TApplication& application)
     : platform::TForm(application), MDXDraw(application, *this), MDXTimer(application) {
-  // The rest of the window's design needs no code: the window is the full-screen display's on
-  // every platform, so it has no frame or system icons (bsNone), no place of its own (Left 227,
-  // Top 154, poScreenCenter), the display's size and black around the picture; it shows no text
-  // (its font). The display covers the whole window (0, 0, 800 x 600), its back surface has the
-  // mode's size, and every backend shows it full screen, stretched, from system memory
-  // (doFullScreen, doStretch, doSystemMemory).
+  // The rest of the design needs no code, as every platform gives it anyway:
+  // - the window is the full-screen display's: no frame or system icons (bsNone), no place of
+  //   its own (Left 227, Top 154, poScreenCenter), the display's size, black around the picture,
+  //   no text (its font);
+  // - the display covers the whole window (0, 0, 800 x 600) and its back surface has the mode's
+  //   size; every backend shows it full screen, stretched, from system memory (doFullScreen,
+  //   doStretch, doSystemMemory), accelerated as the system sees fit (doHardware);
+  // - no page flipping, no wait for the vertical blank, no retained mode: how every backend
+  //   presents, as the fixed settings say (saver_settings.h).
   Caption = kSaverTitle;
   OnCreate = [this](platform::TObject* sender) { FormCreate(sender); };
   OnKeyPress = [this](platform::TObject* sender, char32_t& key) { FormKeyPress(sender, key); };
@@ -52,6 +55,7 @@ void TMForm::HideCursor() {
 }
 
 void TMForm::InitSettings() {
+  // The presenting switches need nothing applied: every backend already presents that way.
   SaverSettings = kSaverSettings;
   Field.CellChannel = SaverSettings.CellChannel;
 }
