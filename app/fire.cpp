@@ -3,48 +3,31 @@
 #include <cstdlib>
 
 #include "field/seed_disc.h"
+#include "field/step_life.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
 
 namespace app {
 
-using platform::TDXDrawOption;
-
 TMForm::TMForm(platform::TApplication& application)
     : platform::TForm(application), MDXDraw(application, *this), MDXTimer(application) {
+  // The rest of the design needs no code, as every platform gives it anyway:
+  // - the window is the full-screen display's: no frame or system icons (bsNone), no place of
+  //   its own (Left 227, Top 154, poScreenCenter), the display's size, black around the picture,
+  //   no text (its font);
+  // - the display covers the whole window (0, 0, 800 x 600) and its back surface has the mode's
+  //   size; every backend shows it full screen, stretched, from system memory (doFullScreen,
+  //   doStretch, doSystemMemory), accelerated as the system sees fit (doHardware);
+  // - no page flipping, no wait for the vertical blank, no retained mode: how every backend
+  //   presents, as the fixed settings say (saver_settings.h).
   Caption = kSaverTitle;
-  BorderStyle = platform::TFormBorderStyle::bsNone;
-  BorderIcons = {.biSystemMenu = true, .biMinimize = true, .biMaximize = false, .biHelp = false};
-  Color = platform::clBlack;
-  Left = 227;
-  Top = 154;
-  ClientWidth = 800;
-  ClientHeight = 603;
-  Position = platform::TPosition::poScreenCenter;
-  FontName = "MS Sans Serif";
-  FontHeight = -11;
   OnCreate = [this](platform::TObject* sender) { FormCreate(sender); };
   OnKeyPress = [this](platform::TObject* sender, char32_t& key) { FormKeyPress(sender, key); };
 
-  MDXDraw.Left = 0;
-  MDXDraw.Top = 0;
-  MDXDraw.Width = 800;
-  MDXDraw.Height = 600;
   MDXDraw.AutoInitialize = true;
-  MDXDraw.AutoSize = true;
-  MDXDraw.Color = platform::clBtnFace;
-  MDXDraw.Display = {.Width = 800,
-                     .Height = 600,
-                     .BitCount = 16,
-                     .FixedBitCount = true,
-                     .FixedRatio = true,
-                     .FixedSize = true};
-  MDXDraw.SurfaceWidth = 800;
-  MDXDraw.SurfaceHeight = 600;
-  MDXDraw.Options = {TDXDrawOption::doFullScreen,   TDXDrawOption::doSystemMemory,
-                     TDXDrawOption::doStretch,      TDXDrawOption::doFlip,
-                     TDXDrawOption::doRetainedMode, TDXDrawOption::doHardware};
-  MDXDraw.TabOrder = 0;
+  // Fixed size and depth: the exact mode is tried first, before the fallbacks.
+  MDXDraw.Display = {
+      .Width = 800, .Height = 600, .BitCount = 16, .FixedBitCount = true, .FixedSize = true};
   MDXDraw.OnMouseMove = [this](platform::TObject* sender, platform::TShiftState shift, int x,
                                int y) { MDXDrawMouseMove(sender, shift, x, y); };
 
@@ -55,9 +38,9 @@ TMForm::TMForm(platform::TApplication& application)
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {
-  WarmUp.ExitArmed = false;
+  ExitArmed = false;
   HideCursor();
-  WarmUp.FrameCount = 0;
+  FrameCount = 0;
   InitBuffers();
   MDXTimer.SetEnabled(true);
   // After the first disc: that disc is always drawn from the start state and is the same on
@@ -72,18 +55,9 @@ void TMForm::HideCursor() {
 }
 
 void TMForm::InitSettings() {
+  // The presenting switches need nothing applied: every backend already presents that way.
   SaverSettings = kSaverSettings;
   Field.CellChannel = SaverSettings.CellChannel;
-  auto apply = [this](bool on, TDXDrawOption option) {
-    if (on) {
-      MDXDraw.Options.Include(option);
-    } else {
-      MDXDraw.Options.Exclude(option);
-    }
-  };
-  apply(SaverSettings.WaitVBlank, TDXDrawOption::doWaitVBlank);
-  apply(SaverSettings.UseFlip, TDXDrawOption::doFlip);
-  apply(SaverSettings.UseRetainedMode, TDXDrawOption::doRetainedMode);
 }
 
 void TMForm::InitBuffers() {
@@ -102,14 +76,16 @@ void TMForm::SeedRandomFromClock() {
 }
 
 void TMForm::MDXTimerTimer(platform::TObject* /*Sender*/, int /*LagCount*/) {
-  // One generation per tick, however late it comes.
-  field::StepLife(Field, RandomSource, WarmUp);
+  // One generation per tick, however late it comes. The warm-up is looked at before the step
+  // counts itself.
+  if (FrameCount >= kWarmUpFrames) ExitArmed = true;
+  field::StepLife(Field, RandomSource, FrameCount);
   render::ApplyGlow(Field);
   render::PresentFrame(MDXDraw, Field.ScreenBitmap);
 }
 
 void TMForm::FormKeyPress(platform::TObject* /*Sender*/, char32_t& /*Key*/) {
-  if (WarmUp.ExitArmed) Application.Terminate();
+  if (ExitArmed) Application.Terminate();
 }
 
 void TMForm::MDXDrawMouseMove(platform::TObject* /*Sender*/, platform::TShiftState /*Shift*/, int X,
@@ -117,7 +93,7 @@ void TMForm::MDXDrawMouseMove(platform::TObject* /*Sender*/, platform::TShiftSta
   // In 64 bits the distance is exact for any pair of 32-bit coordinates.
   const std::int64_t distance =
       std::llabs(std::int64_t{X} - LastMouseX) + std::llabs(std::int64_t{Y} - LastMouseY);
-  if (distance > 4 && WarmUp.ExitArmed) Application.Terminate();
+  if (distance > kPointerMoveThreshold && ExitArmed) Application.Terminate();
   LastMouseX = X;
   LastMouseY = Y;
 }

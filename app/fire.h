@@ -8,7 +8,6 @@
 #include "app/saver_settings.h"
 #include "field/cell_field.h"
 #include "field/random_source.h"
-#include "field/step_life.h"
 #include "platform/application.h"
 #include "platform/dxdraw.h"
 #include "platform/dxtimer.h"
@@ -35,13 +34,13 @@ class TMForm : public platform::TForm {
   void InitBuffers();
   void HideCursor();
 
-  std::int32_t FrameCount() const { return WarmUp.FrameCount; }
-  bool ExitArmed() const { return WarmUp.ExitArmed; }
-
   TSaverSettings SaverSettings;
   field::TCellField Field;
   field::TRandomSource RandomSource;
-  field::TWarmUp WarmUp;
+  // Generation steps begun; StepLife adds each one and saturates at the largest 32-bit value.
+  std::int32_t FrameCount = 0;
+  // Input may end the saver; set once the warm-up has passed, never cleared.
+  bool ExitArmed = false;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
 

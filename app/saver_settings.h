@@ -14,4 +14,18 @@ struct TSaverSettings {
 
 inline constexpr TSaverSettings kSaverSettings{};
 
+// Frames shown before input may end the saver: the exit is armed at the start of the tick after
+// them, the twelfth.
+inline constexpr std::int32_t kWarmUpFrames = 11;
+// A pointer move ends the saver when it goes further than this many pixels, across plus down,
+// from the previous pointer event.
+inline constexpr std::int64_t kPointerMoveThreshold = 4;
+
+// Every backend presents a frame by copying the back surface to the screen at once: no page
+// flipping, no wait for the vertical blank, no 3-D mode. The settings say so, and may not say
+// otherwise while no backend can do it.
+static_assert(!kSaverSettings.WaitVBlank && !kSaverSettings.UseFlip &&
+                  !kSaverSettings.UseRetainedMode,
+              "no backend can wait for the vertical blank, flip pages or use retained mode");
+
 }  // namespace app

@@ -58,13 +58,13 @@ void RunOnField(
 
 void ProductStepLife(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    std::int32_t w = 0;
     field::StepLife(f.Field, r, w);
   });
 }
 void ReferenceStepLife(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    reference::TWarmUp w;
     reference::StepLife(f.Field, r, w);
   });
 }
@@ -86,7 +86,7 @@ void ProductPresentFrameWholeSurface(benchmark::State& state) {
       [](app::TMForm& f, field::TRandomSource&) {
         render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
       },
-      [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().Forget(); });
+      [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().ForgetLastStretch(); });
 }
 void ReferencePresentFrame(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource&) {
@@ -95,7 +95,7 @@ void ReferencePresentFrame(benchmark::State& state) {
 }
 void ProductTick(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    std::int32_t w = 0;
     field::StepLife(f.Field, r, w);
     render::ApplyGlow(f.Field);
     render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
@@ -103,7 +103,7 @@ void ProductTick(benchmark::State& state) {
 }
 void ReferenceTick(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    reference::TWarmUp w;
     reference::StepLife(f.Field, r, w);
     reference::ApplyGlow(f.Field);
     reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
@@ -133,7 +133,7 @@ void RegisterKernelSets() {
       })->Apply(OnBothFields);
     };
     add("ProductStepLife", [](app::TMForm& f, field::TRandomSource& r) {
-      field::TWarmUp w;
+      std::int32_t w = 0;
       field::StepLife(f.Field, r, w);
     });
     add("ProductApplyGlow",
@@ -142,7 +142,7 @@ void RegisterKernelSets() {
       render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
     });
     add("ProductTick", [](app::TMForm& f, field::TRandomSource& r) {
-      field::TWarmUp w;
+      std::int32_t w = 0;
       field::StepLife(f.Field, r, w);
       render::ApplyGlow(f.Field);
       render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);

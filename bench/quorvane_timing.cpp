@@ -69,11 +69,11 @@ struct Snapshot {
 using TRoutine = void (*)(app::TMForm&, field::TRandomSource&);
 
 void ProductStep(app::TMForm& f, field::TRandomSource& r) {
-  field::TWarmUp w;
+  std::int32_t w = 0;
   field::StepLife(f.Field, r, w);
 }
 void ReferenceStep(app::TMForm& f, field::TRandomSource& r) {
-  field::TWarmUp w;
+  reference::TWarmUp w;
   reference::StepLife(f.Field, r, w);
 }
 void ProductGlow(app::TMForm& f, field::TRandomSource&) {

@@ -26,15 +26,16 @@ int main(int argc, char** argv) {
   }
   bench::Saver saver(generations);
   app::TMForm& f = *saver.form;
+  reference::TWarmUp referenceWarmUp;
   for (int i = 0; i < ticks; ++i) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
     if (which == "product") {
-      field::StepLife(f.Field, f.RandomSource, f.WarmUp);
+      field::StepLife(f.Field, f.RandomSource, f.FrameCount);
       render::ApplyGlow(f.Field);
       render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
     } else {
-      reference::StepLife(f.Field, f.RandomSource, f.WarmUp);
+      reference::StepLife(f.Field, f.RandomSource, referenceWarmUp);
       reference::ApplyGlow(f.Field);
       reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
     }

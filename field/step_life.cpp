@@ -10,6 +10,8 @@
 // the total of column x + 1 is taken after the tests at x.
 #include "field/step_life.h"
 
+#include <limits>
+
 #include "field/kernels.h"
 #include "field/seed_disc.h"
 #include "platform/cpu_features.h"
@@ -125,13 +127,8 @@ void CopyBack(TCellField& field) {
   }
 }
 
-void StepLife(TCellField& field, TRandomSource& random, TWarmUp& warmUp) {
-  // The count stops once the warm-up has passed, so it can never overflow.
-  if (warmUp.FrameCount > 10) {
-    warmUp.ExitArmed = true;
-  } else {
-    ++warmUp.FrameCount;
-  }
+void StepLife(TCellField& field, TRandomSource& random, std::int32_t& frameCount) {
+  if (frameCount < std::numeric_limits<std::int32_t>::max()) ++frameCount;
   if (random.Random(20) == 0) {
     const auto dy = static_cast<std::int32_t>(random.Random(110)) - 55;
     const auto dx = static_cast<std::int32_t>(random.Random(220)) - 110;

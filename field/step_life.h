@@ -1,5 +1,6 @@
-// One generation of the cell field: the warm-up count, maybe a new disc, the scan that removes
-// 2 x 2 blocks and applies the Life rule into ScreenBitmap, and the copy back into LifeBitmap.
+// One generation of the cell field: the count of steps begun, maybe a new disc, the scan that
+// removes 2 x 2 blocks and applies the Life rule into ScreenBitmap, and the copy back into
+// LifeBitmap.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,9 @@
 
 namespace field {
 
-// The warm-up that arms the exit rule: ExitArmed is set in the twelfth step.
-struct TWarmUp {
-  std::int32_t FrameCount = 0;  // steps begun, counted up to the warm-up's end
-  bool ExitArmed = false;
-};
-
-void StepLife(TCellField& field, TRandomSource& random, TWarmUp& warmUp);
+// Adds this step to `frameCount`, the steps begun. The count saturates at the largest 32-bit
+// value instead of overflowing (after more than two years at 30 steps a second).
+void StepLife(TCellField& field, TRandomSource& random, std::int32_t& frameCount);
 
 // The scan alone (block removal and rule into ScreenBitmap) with the field's kernels, then the
 // copy back.

@@ -12,22 +12,9 @@
 #include <string>
 
 #include "platform/display_device.h"
-#include "platform/dxdraw_options.h"
-#include "platform/graphics.h"
+#include "platform/display_request.h"
 
 namespace platform {
-
-// What the form and its display component ask of the full-screen display.
-struct TDisplayRequest {
-  std::string Caption;
-  TColor FormColor = clBlack;
-  int ClientWidth = 0;
-  int ClientHeight = 0;
-  int Width = 800;  // display mode and back surface
-  int Height = 600;
-  int BitCount = 16;
-  TDXDrawOptions Options;
-};
 
 struct TEvent {
   enum class Kind {

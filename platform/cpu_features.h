@@ -16,10 +16,10 @@
 
 namespace platform {
 
-// True when the AVX2 kernels are built and the CPU and the system support them: AVX2 and BMI2,
-// which every processor with AVX2 also has. (GCC's check includes the system's saving of the
-// 256-bit registers.)
-inline bool HasAvx2() {
+// True when the AVX2 kernels are built and the CPU and the system support what they use: AVX2
+// and BMI2 (which every processor with AVX2 also has). GCC's check includes the system's saving
+// of the 256-bit registers.
+inline bool HasAvx2AndBmi2() {
 #if QUORVANE_AVX2_KERNELS
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 #else

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
 
@@ -22,13 +23,11 @@ void TDXDraw::Initialize() {
   if (Initialized()) return;
   TDisplayRequest request;
   request.Caption = owner_.Caption;
-  request.FormColor = owner_.Color;
-  request.ClientWidth = owner_.ClientWidth;
-  request.ClientHeight = owner_.ClientHeight;
   request.Width = Display.Width;
   request.Height = Display.Height;
   request.BitCount = Display.BitCount;
-  request.Options = Options;
+  request.FixedSize = Display.FixedSize;
+  request.FixedBitCount = Display.FixedBitCount;
   try {
     device_ = application_.Backend().OpenDisplay(request);
   } catch (const EDisplayModeRefused&) {

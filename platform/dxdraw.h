@@ -6,9 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend.h"
 #include "platform/display_device.h"
-#include "platform/dxdraw_options.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/surface_canvas.h"
@@ -18,21 +16,23 @@ namespace platform {
 class TApplication;
 class TForm;
 
+// The full-screen mode. Fixed parts are tried exactly first; the fallback order after them is
+// the placement module's (TakeScreen). The picture keeps its shape whatever mode is taken.
 struct TDXDrawDisplay {
   int Width = 800;
   int Height = 600;
   int BitCount = 16;
   bool FixedBitCount = true;
-  bool FixedRatio = true;
   bool FixedSize = true;
 };
 
 class TDXSurface {
  public:
   explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
-  // The memory for direct drawing; the canvas then no longer trusts what it drew there before.
-  TSurfaceMemory Memory() {
-    canvas_.Forget();
+  // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
+  // no longer trust what that left there: its next stretch draws every pixel.
+  TSurfaceMemory MemoryForDirectWrites() {
+    canvas_.ForgetLastStretch();
     return device_.BackSurface();
   }
   TSurfaceCanvas& Canvas() { return canvas_; }
@@ -47,18 +47,10 @@ class TDXDraw : public TObject {
   TDXDraw(TApplication& application, TForm& owner);
   ~TDXDraw() override;
 
-  int Left = 0;
-  int Top = 0;
-  int Width = 800;
-  int Height = 600;
+  // Takes the screen by itself when the main window is first shown.
   bool AutoInitialize = true;
-  bool AutoSize = true;
-  TColor Color = clBtnFace;
+  // The mode, which is also the back surface's size.
   TDXDrawDisplay Display;
-  int SurfaceWidth = 800;
-  int SurfaceHeight = 600;
-  TDXDrawOptions Options;
-  int TabOrder = 0;
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError

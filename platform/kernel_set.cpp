@@ -5,7 +5,7 @@
 namespace platform {
 
 bool CanRun(TKernelSet set) {
-  return set != TKernelSet::Avx2 || HasAvx2();
+  return set != TKernelSet::Avx2 || HasAvx2AndBmi2();
 }
 
 TKernelSet BestKernelSet() {

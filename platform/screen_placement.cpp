@@ -24,11 +24,18 @@ int ScaleOffset(int coordinate, int origin, int pictureSize, int shownSize) {
 
 }  // namespace
 
-TScreenMode TakeScreen(TModeSwitcher& switcher, int width, int height, int bitCount) {
-  if (switcher.TrySwitch(width, height, bitCount)) return TScreenMode::Exact;
+TScreenMode TakeScreen(TModeSwitcher& switcher, const TDisplayRequest& request) {
+  const int width = request.Width;
+  const int height = request.Height;
+  const int bitCount = request.BitCount;
+  if (!request.FixedSize) return TScreenMode::Desktop;
+  if (request.FixedBitCount && switcher.TrySwitch(width, height, bitCount)) {
+    return TScreenMode::Exact;
+  }
   const int current = switcher.CurrentBitCount();
-  if (current > 0 && current != bitCount && switcher.TrySwitch(width, height, current)) {
-    return TScreenMode::CurrentDepth;
+  const bool refusedAlready = request.FixedBitCount && current == bitCount;
+  if (current > 0 && !refusedAlready && switcher.TrySwitch(width, height, current)) {
+    return current == bitCount ? TScreenMode::Exact : TScreenMode::CurrentDepth;
   }
   return TScreenMode::Desktop;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/display_request.h"
 #include "platform/graphics.h"
 
 namespace platform {
@@ -33,9 +34,10 @@ class TModeSwitcher {
   virtual bool TrySwitch(int width, int height, int bitCount) = 0;
 };
 
-// The exact mode, else the same size at the current depth (not tried again when that is the
-// depth already refused), else the desktop as it is.
-TScreenMode TakeScreen(TModeSwitcher& switcher, int width, int height, int bitCount);
+// With a fixed size and depth: the exact mode, else the same size at the current depth (not tried
+// again when that is the depth already refused), else the desktop as it is. A depth that is not
+// fixed starts at the current depth; a size that is not fixed keeps the desktop as it is.
+TScreenMode TakeScreen(TModeSwitcher& switcher, const TDisplayRequest& request);
 
 // The picture inside a window: the largest rectangle of the picture's shape, centred (the whole
 // window when the sizes match), and the black bars that fill the rest.

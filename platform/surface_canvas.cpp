@@ -40,7 +40,7 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
     }
     return;
   }
-  Forget();
+  ForgetLastStretch();
   // Any other scale: nearest source pixel for each surface pixel.
   const int top = std::max(dest.Top, 0);
   const int bottom = std::min(dest.Bottom, surface.Height);

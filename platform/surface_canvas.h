@@ -27,8 +27,9 @@ class TSurfaceCanvas {
   void StretchDraw(const TRect& dest, const TBitmap& source);
   void TextOut(int x, int y, std::string_view text);
   void Release();
-  // Forgets what the canvas knows the surface holds, for whoever writes to its memory directly.
-  void Forget() { drawnSurface_ = {}; }
+  // Forgets where the last stretch went and where it left black, so that the next one draws every
+  // pixel: for when something else has written to the surface's memory.
+  void ForgetLastStretch() { drawnSurface_ = {}; }
 
  private:
   void ForgetBlackUnder(const TRect& drawn);

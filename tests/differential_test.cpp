@@ -175,9 +175,10 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
     testkit::CopyImages(*product, *expected);
     field::TRandomSource productRandom, referenceRandom;
     productRandom.Seed = referenceRandom.Seed = seed * 2654435761u;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    std::int32_t productFrames = 0;
+    reference::TWarmUp referenceWarmUp;
     for (int step = 0; step < 6; ++step) {
-      field::StepLife(*product, productRandom, productWarmUp);
+      field::StepLife(*product, productRandom, productFrames);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << Kind().name << " seed " << seed << " after step " << step;
@@ -186,7 +187,7 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << Kind().name << " seed " << seed << " after glow " << step;
       ASSERT_EQ(productRandom.Seed, referenceRandom.Seed);
-      ASSERT_EQ(productWarmUp.FrameCount, referenceWarmUp.FrameCount);
+      ASSERT_EQ(productFrames, referenceWarmUp.FrameCount);
     }
   }
 }
@@ -247,9 +248,10 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
         testkit::CopyImages(*product, *expected);
         field::TRandomSource productRandom, referenceRandom;
         productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
-        field::TWarmUp productWarmUp, referenceWarmUp;
+        std::int32_t productFrames = 0;
+        reference::TWarmUp referenceWarmUp;
         for (int step = 0; step < 4; ++step) {
-          field::StepLife(*product, productRandom, productWarmUp);
+          field::StepLife(*product, productRandom, productFrames);
           reference::StepLife(*expected, referenceRandom, referenceWarmUp);
           render::ApplyGlow(*product);
           reference::ApplyGlow(*expected);
@@ -275,12 +277,13 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
     reference::SeedDisc(*expected, referenceRandom, 0, 0);
     ASSERT_TRUE(testkit::SameImages(*product, *expected));
     productRandom.Seed = referenceRandom.Seed = 0x1234;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    std::int32_t productFrames = 0;
+    reference::TWarmUp referenceWarmUp;
     int discs = 0;
     for (int step = 0; step < 600; ++step) {
       field::TRandomSource peek = productRandom;
       discs += peek.Random(20) == 0 ? 1 : 0;
-      field::StepLife(*product, productRandom, productWarmUp);
+      field::StepLife(*product, productRandom, productFrames);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
@@ -341,7 +344,7 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   testkit::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
-  const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().Memory();
+  const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().MemoryForDirectWrites();
   // Rows of any colours, and rows of green alone (the saver's own picture) with black stretches
   // and now and then a pixel of another colour.
   Noise noise(77);
@@ -367,7 +370,7 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
     for (int y = 0; y < surface.Height; ++y) {
       std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
     }
-    canvas.Forget();
+    canvas.ForgetLastStretch();
     canvas.Kernels = kernels;
     render::ComposeFrame(saver.form->MDXDraw, picture);
     EXPECT_TRUE(snapshot() == expected) << platform::KernelSetName(kernels);

@@ -11,7 +11,6 @@
 
 namespace {
 
-using platform::TDXDrawOption;
 using platform::TEvent;
 
 TEST(FormCreate, HidesThePointerWhateverItsCountWas) {
@@ -40,8 +39,8 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
     });
     EXPECT_EQ(testkit::LiveCells(saver.form->Field), 9988);
     EXPECT_EQ(saver.form->RandomSource.Seed, c.seed);
-    EXPECT_EQ(saver.form->FrameCount(), 0);
-    EXPECT_FALSE(saver.form->ExitArmed());
+    EXPECT_EQ(saver.form->FrameCount, 0);
+    EXPECT_FALSE(saver.form->ExitArmed);
     EXPECT_TRUE(saver.form->MDXTimer.Enabled());
   }
 }
@@ -50,10 +49,6 @@ TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
   testkit::OffscreenSaver saver(false);
   app::TMForm& form = *saver.form;
   EXPECT_EQ(form.Field.CellChannel, 1);
-  const platform::TDXDrawOptions expected{TDXDrawOption::doFullScreen,
-                                          TDXDrawOption::doSystemMemory, TDXDrawOption::doStretch,
-                                          TDXDrawOption::doHardware};
-  EXPECT_TRUE(form.MDXDraw.Options == expected);
   EXPECT_EQ(form.MDXTimer.Interval, 33);
   EXPECT_TRUE(form.MDXTimer.ActiveOnly);
   EXPECT_FALSE(form.MDXDraw.Initialized());
@@ -63,20 +58,19 @@ TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
   ASSERT_TRUE(request.has_value());
   EXPECT_EQ(request->Caption, "Quorvane Screensaver");
   EXPECT_EQ(saver.backend->ApplicationTitle(), "Quorvane Screensaver");
-  EXPECT_EQ(request->ClientWidth, 800);
-  EXPECT_EQ(request->ClientHeight, 603);
-  EXPECT_EQ(request->FormColor, platform::clBlack);
   EXPECT_EQ(request->Width, 800);
   EXPECT_EQ(request->Height, 600);
   EXPECT_EQ(request->BitCount, 16);
-  EXPECT_TRUE(request->Options == expected);
+  // The exact mode is the one tried first.
+  EXPECT_TRUE(request->FixedSize);
+  EXPECT_TRUE(request->FixedBitCount);
 }
 
 TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {
   testkit::OffscreenSaver saver(false);
   saver.Show();
   saver.Tick();
-  EXPECT_EQ(saver.form->FrameCount(), 1);
+  EXPECT_EQ(saver.form->FrameCount, 1);
   EXPECT_EQ(saver.backend->Flips(), 1);
   // The picture on screen is the glowing copy: bright green somewhere, never red or blue.
   bool lit = false;
@@ -85,6 +79,21 @@ TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {
     lit |= p != 0;
   }
   EXPECT_TRUE(lit);
+}
+
+TEST(MDXTimerTimer, ArmsTheExitInTheTwelfthTickAndKeepsCounting) {
+  testkit::OffscreenSaver saver(false);
+  saver.Show();
+  for (int tick = 1; tick <= 11; ++tick) {
+    saver.Tick();
+    ASSERT_FALSE(saver.form->ExitArmed) << "tick " << tick;
+    ASSERT_EQ(saver.form->FrameCount, tick);
+  }
+  saver.Tick();
+  EXPECT_TRUE(saver.form->ExitArmed);
+  for (int tick = 13; tick <= 20; ++tick) saver.Tick();
+  EXPECT_EQ(saver.form->FrameCount, 20);
+  EXPECT_TRUE(saver.form->ExitArmed);
 }
 
 // Input handled by the form directly, after `ticks` ticks.

@@ -21,11 +21,11 @@ namespace {
 TEST(Kernels, EachFieldRunsTheBestSetThatCanTakeIt) {
   auto f = testkit::MakeField();
   EXPECT_EQ(f->Kernels, platform::BestKernelSet());
-  EXPECT_EQ(field::KernelsFor(*f),
-            platform::HasAvx2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Portable);
+  EXPECT_EQ(field::KernelsFor(*f), platform::HasAvx2AndBmi2() ? platform::TKernelSet::Avx2
+                                                              : platform::TKernelSet::Portable);
   f->Kernels = platform::TKernelSet::Avx2;
   EXPECT_EQ(field::KernelsFor(*f),
-            platform::HasAvx2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Plain);
+            platform::HasAvx2AndBmi2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Plain);
   f->Kernels = platform::TKernelSet::Portable;
   EXPECT_EQ(field::KernelsFor(*f), platform::TKernelSet::Portable);
   for (int channel : {-1, 3}) {
@@ -40,7 +40,7 @@ TEST(Kernels, FastStepsHandBackFieldsWithOtherCellValues) {
   using Step = bool (*)(field::TCellField&, bool);
   std::vector<std::pair<const char*, Step>> steps = {{"portable", field::StepCellsPortable}};
 #if QUORVANE_AVX2_KERNELS
-  if (platform::HasAvx2()) steps.emplace_back("avx2", field::StepCellsAvx2);
+  if (platform::HasAvx2AndBmi2()) steps.emplace_back("avx2", field::StepCellsAvx2);
 #endif
   for (const auto& [name, step] : steps) {
     auto clean = testkit::MakeField();

@@ -37,6 +37,8 @@ struct FallbackCase {
   std::vector<int> accepted;
   TScreenMode mode;
   std::vector<int> triedDepths;
+  bool fixedSize = true;
+  bool fixedBitCount = true;
 };
 
 class ModeFallback : public testing::TestWithParam<FallbackCase> {};
@@ -46,7 +48,10 @@ TEST_P(ModeFallback, TriesExactThenCurrentDepthThenKeepsTheDesktop) {
   ScriptedSwitcher driver;
   driver.current = c.current;
   driver.accepted = c.accepted;
-  EXPECT_EQ(TakeScreen(driver, 800, 600, 16), c.mode);
+  TDisplayRequest request;
+  request.FixedSize = c.fixedSize;
+  request.FixedBitCount = c.fixedBitCount;
+  EXPECT_EQ(TakeScreen(driver, request), c.mode);
   std::vector<int> depths;
   for (const auto& [w, h, bits] : driver.tries) {
     EXPECT_EQ(w, 800);
@@ -58,13 +63,20 @@ TEST_P(ModeFallback, TriesExactThenCurrentDepthThenKeepsTheDesktop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModeFallback,
-    testing::Values(FallbackCase{"ExactGranted", 32, {16, 32}, TScreenMode::Exact, {16}},
-                    FallbackCase{"CurrentDepth", 24, {24}, TScreenMode::CurrentDepth, {16, 24}},
-                    FallbackCase{"NothingAt800x600", 24, {}, TScreenMode::Desktop, {16, 24}},
-                    FallbackCase{"ExactAt16", 16, {16}, TScreenMode::Exact, {16}},
-                    // Already 16 bits: a second try at the same depth would only repeat the first.
-                    FallbackCase{"Refused16At16", 16, {}, TScreenMode::Desktop, {16}},
-                    FallbackCase{"UnknownDepth", 0, {}, TScreenMode::Desktop, {16}}),
+    testing::Values(
+        FallbackCase{"ExactGranted", 32, {16, 32}, TScreenMode::Exact, {16}},
+        FallbackCase{"CurrentDepth", 24, {24}, TScreenMode::CurrentDepth, {16, 24}},
+        FallbackCase{"NothingAt800x600", 24, {}, TScreenMode::Desktop, {16, 24}},
+        FallbackCase{"ExactAt16", 16, {16}, TScreenMode::Exact, {16}},
+        // Already 16 bits: a second try at the same depth would only repeat the first.
+        FallbackCase{"Refused16At16", 16, {}, TScreenMode::Desktop, {16}},
+        FallbackCase{"UnknownDepth", 0, {}, TScreenMode::Desktop, {16}},
+        // A depth that is not fixed starts at the screen's own.
+        FallbackCase{"FreeDepth", 24, {16, 24}, TScreenMode::CurrentDepth, {24}, true, false},
+        FallbackCase{"FreeDepthAt16", 16, {16}, TScreenMode::Exact, {16}, true, false},
+        FallbackCase{"FreeDepthRefused", 24, {16}, TScreenMode::Desktop, {24}, true, false},
+        // A size that is not fixed: the desktop as it is, nothing switched.
+        FallbackCase{"FreeSize", 24, {16, 24}, TScreenMode::Desktop, {}, false, true}),
     [](const testing::TestParamInfo<FallbackCase>& p) { return p.param.name; });
 
 // --- the picture and its bars ---

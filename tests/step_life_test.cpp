@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -124,8 +126,8 @@ TEST(StepLife, DrawsTheDiscOffsetsDyFirstThenSeedsBeforeTheRule) {
   auto f = testkit::MakeField();
   field::TRandomSource random;
   random.Seed = seed;
-  field::TWarmUp warmUp;
-  field::StepLife(*f, random, warmUp);
+  std::int32_t frames = 0;
+  field::StepLife(*f, random, frames);
 
   auto expected = testkit::MakeField();
   field::TRandomSource replay;
@@ -140,22 +142,20 @@ TEST(StepLife, DrawsTheDiscOffsetsDyFirstThenSeedsBeforeTheRule) {
   EXPECT_GT(testkit::LiveCells(*f), 1000);
 }
 
-TEST(StepLife, ArmsTheExitInTheTwelfthStepAndTheCountStopsThere) {
+TEST(StepLife, CountsEveryStepAndSaturatesInsteadOfOverflowing) {
   auto f = testkit::MakeField();
   field::TRandomSource random;
-  field::TWarmUp warmUp;
-  for (int step = 1; step <= 11; ++step) {
-    field::StepLife(*f, random, warmUp);
-    EXPECT_FALSE(warmUp.ExitArmed) << "step " << step;
-    EXPECT_EQ(warmUp.FrameCount, step);
+  std::int32_t frames = 0;
+  for (int step = 1; step <= 30; ++step) {
+    field::StepLife(*f, random, frames);
+    ASSERT_EQ(frames, step);
   }
-  field::StepLife(*f, random, warmUp);
-  EXPECT_TRUE(warmUp.ExitArmed);
-  // Long after the warm-up the count never moves again, so it cannot overflow.
-  warmUp.FrameCount = 11;
-  for (int step = 0; step < 100; ++step) field::StepLife(*f, random, warmUp);
-  EXPECT_EQ(warmUp.FrameCount, 11);
-  EXPECT_TRUE(warmUp.ExitArmed);
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  frames = kMax - 1;
+  field::StepLife(*f, random, frames);
+  EXPECT_EQ(frames, kMax);
+  field::StepLife(*f, random, frames);
+  EXPECT_EQ(frames, kMax);
 }
 
 TEST(StepLife, BorderStaysDeadOverALongRunWithDiscs) {
@@ -163,9 +163,9 @@ TEST(StepLife, BorderStaysDeadOverALongRunWithDiscs) {
   field::TRandomSource random;
   field::InitBuffers(*f, random);
   random.Seed = 0xC0FFEE;
-  field::TWarmUp warmUp;
+  std::int32_t frames = 0;
   for (int step = 0; step < 400; ++step) {
-    field::StepLife(*f, random, warmUp);
+    field::StepLife(*f, random, frames);
     for (int y = 0; y < 300; ++y) {
       for (int x = 0; x < 400; ++x) {
         const bool border = x < 5 || x > 394 || y < 5 || y > 295;

@@ -108,7 +108,7 @@ TEST(SurfaceCanvas, EveryFrameEqualsAFullRedraw) {
       {"the square gone from under the text", 0, 200, 10, true, nothing},
       {"after direct writes to the memory", 0, 200, 10, false,
        [](MemoryDevice&, platform::TDXSurface& s) {
-         const TSurfaceMemory memory = s.Memory();
+         const TSurfaceMemory memory = s.MemoryForDirectWrites();
          for (int y = 0; y < memory.Height; ++y) std::fill_n(memory.Row(y), memory.Width, 0x5A5A);
        }},
       {"after the surface moved to other memory", 0, 200, 10, false,

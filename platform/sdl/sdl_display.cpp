@@ -109,7 +109,7 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   if (onX11) guard_.Arm(guardian_, request.Width, request.Height);
   if (guard_.Armed() || !onX11) {
     Switcher switcher(Window(), index, faults_);
-    mode = platform::TakeScreen(switcher, request.Width, request.Height, request.BitCount);
+    mode = platform::TakeScreen(switcher, request);
     if (mode != TScreenMode::Desktop) guard_.Taken();
   }
   if (mode == TScreenMode::Desktop) {

@@ -41,7 +41,7 @@ Win32Display::Win32Display(Win32Backend& owner, const TDisplayRequest& request,
   // with the members.
   CreateSurface();
   FaultySwitcher switcher(settings_, faults_);
-  mode_ = TakeScreen(switcher, request.Width, request.Height, request.BitCount);
+  mode_ = TakeScreen(switcher, request);
   CreateMainWindow(request);
 }
 

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           ++model.ticks;
           model.lastTick = at;
         }
-        Check(form.ExitArmed() == model.Armed(), "exit armed at the wrong tick");
+        Check(form.ExitArmed == model.Armed(), "exit armed at the wrong tick");
         break;
       }
     }

@@ -93,13 +93,11 @@ void RuleAndCopyBack(field::TCellField& f) {
   }
 }
 
-void StepLife(field::TCellField& f, field::TRandomSource& random, field::TWarmUp& warmUp) {
-  // The warm-up count stops at its end rather than running into overflow.
-  if (warmUp.FrameCount > 10) {
-    warmUp.ExitArmed = true;
-  } else {
-    warmUp.FrameCount = warmUp.FrameCount + 1;
-  }
+void StepLife(field::TCellField& f, field::TRandomSource& random, TWarmUp& warmUp) {
+  // The test comes before the count: the exit is armed in the twelfth step. (No test runs the
+  // 2^31 steps that would overflow the count.)
+  if (warmUp.FrameCount > 10) warmUp.ExitArmed = true;
+  warmUp.FrameCount = warmUp.FrameCount + 1;
   if (random.Random(20) == 0) {
     const std::int32_t dy = static_cast<std::int32_t>(random.Random(110)) - 55;
     const std::int32_t dx = static_cast<std::int32_t>(random.Random(220)) - 110;
@@ -127,7 +125,7 @@ void ApplyGlow(field::TCellField& f) {
 }
 
 void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture) {
-  const platform::TSurfaceMemory surface = display.Surface().Memory();
+  const platform::TSurfaceMemory surface = display.Surface().MemoryForDirectWrites();
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 800; ++x) {
       const std::uint8_t* pixel = picture.ScanLine(y / 2) + (x / 2) * 3;

@@ -7,14 +7,19 @@
 
 #include "field/cell_field.h"
 #include "field/random_source.h"
-#include "field/step_life.h"
 #include "platform/dxdraw.h"
 
 namespace reference {
 
 void SeedDisc(field::TCellField& field, field::TRandomSource& random, std::int32_t dx,
               std::int32_t dy);
-void StepLife(field::TCellField& field, field::TRandomSource& random, field::TWarmUp& warmUp);
+// The warm-up as the saver's rules state it, kept apart from the product's own state.
+struct TWarmUp {
+  std::int32_t FrameCount = 0;
+  bool ExitArmed = false;
+};
+
+void StepLife(field::TCellField& field, field::TRandomSource& random, TWarmUp& warmUp);
 // Steps 3 and 4 of the generation step alone: no warm-up, no disc.
 void RuleAndCopyBack(field::TCellField& field);
 void ApplyGlow(field::TCellField& field);

@@ -27,7 +27,7 @@ TEST(SaverFrameOnWin32, CreditLineIsOpaqueInItsColourAtTheTopRightOverThePicture
   }
   render::ComposeFrame(form.MDXDraw, picture);
 
-  const TSurfaceMemory surface = form.MDXDraw.Surface().Memory();
+  const TSurfaceMemory surface = form.MDXDraw.Surface().MemoryForDirectWrites();
   ASSERT_EQ(surface.Width, 800);
   ASSERT_EQ(surface.Height, 600);
   const std::uint16_t bright = To565(0, 250, 0);
