@@ -64,7 +64,7 @@ void ProductStepLife(benchmark::State& state) {
 }
 void ReferenceStepLife(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    reference::TWarmUp w;
     reference::StepLife(f.Field, r, w);
   });
 }
@@ -103,7 +103,7 @@ void ProductTick(benchmark::State& state) {
 }
 void ReferenceTick(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
-    field::TWarmUp w;
+    reference::TWarmUp w;
     reference::StepLife(f.Field, r, w);
     reference::ApplyGlow(f.Field);
     reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);

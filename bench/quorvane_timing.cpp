@@ -73,7 +73,7 @@ void ProductStep(app::TMForm& f, field::TRandomSource& r) {
   field::StepLife(f.Field, r, w);
 }
 void ReferenceStep(app::TMForm& f, field::TRandomSource& r) {
-  field::TWarmUp w;
+  reference::TWarmUp w;
   reference::StepLife(f.Field, r, w);
 }
 void ProductGlow(app::TMForm& f, field::TRandomSource&) {

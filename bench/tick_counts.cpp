@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   }
   bench::Saver saver(generations);
   app::TMForm& f = *saver.form;
+  reference::TWarmUp referenceWarmUp;
   for (int i = 0; i < ticks; ++i) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
       render::ApplyGlow(f.Field);
       render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
     } else {
-      reference::StepLife(f.Field, f.RandomSource, f.WarmUp);
+      reference::StepLife(f.Field, f.RandomSource, referenceWarmUp);
       reference::ApplyGlow(f.Field);
       reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
     }

@@ -175,7 +175,8 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
     testkit::CopyImages(*product, *expected);
     field::TRandomSource productRandom, referenceRandom;
     productRandom.Seed = referenceRandom.Seed = seed * 2654435761u;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    field::TWarmUp productWarmUp;
+    reference::TWarmUp referenceWarmUp;
     for (int step = 0; step < 6; ++step) {
       field::StepLife(*product, productRandom, productWarmUp);
       reference::StepLife(*expected, referenceRandom, referenceWarmUp);
@@ -186,7 +187,7 @@ TEST_P(Differential, StepAndGlowMatchTheReference) {
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << Kind().name << " seed " << seed << " after glow " << step;
       ASSERT_EQ(productRandom.Seed, referenceRandom.Seed);
-      ASSERT_EQ(productWarmUp.FrameCount, referenceWarmUp.FrameCount);
+      ASSERT_EQ(productWarmUp.ExitArmed, referenceWarmUp.ExitArmed);
     }
   }
 }
@@ -247,7 +248,8 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
         testkit::CopyImages(*product, *expected);
         field::TRandomSource productRandom, referenceRandom;
         productRandom.Seed = referenceRandom.Seed = DiscSeed(seed * 1000);
-        field::TWarmUp productWarmUp, referenceWarmUp;
+        field::TWarmUp productWarmUp;
+        reference::TWarmUp referenceWarmUp;
         for (int step = 0; step < 4; ++step) {
           field::StepLife(*product, productRandom, productWarmUp);
           reference::StepLife(*expected, referenceRandom, referenceWarmUp);
@@ -275,7 +277,8 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
     reference::SeedDisc(*expected, referenceRandom, 0, 0);
     ASSERT_TRUE(testkit::SameImages(*product, *expected));
     productRandom.Seed = referenceRandom.Seed = 0x1234;
-    field::TWarmUp productWarmUp, referenceWarmUp;
+    field::TWarmUp productWarmUp;
+    reference::TWarmUp referenceWarmUp;
     int discs = 0;
     for (int step = 0; step < 600; ++step) {
       field::TRandomSource peek = productRandom;
@@ -286,6 +289,7 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
       reference::ApplyGlow(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << platform::KernelSetName(kernels) << " step " << step;
+      ASSERT_EQ(productWarmUp.ExitArmed, referenceWarmUp.ExitArmed) << "step " << step;
     }
     EXPECT_GT(discs, 10);  // the run really exercised disc seeding
   }

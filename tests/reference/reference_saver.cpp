@@ -93,13 +93,10 @@ void RuleAndCopyBack(field::TCellField& f) {
   }
 }
 
-void StepLife(field::TCellField& f, field::TRandomSource& random, field::TWarmUp& warmUp) {
-  // The warm-up count stops at its end rather than running into overflow.
-  if (warmUp.FrameCount > 10) {
-    warmUp.ExitArmed = true;
-  } else {
-    warmUp.FrameCount = warmUp.FrameCount + 1;
-  }
+void StepLife(field::TCellField& f, field::TRandomSource& random, TWarmUp& warmUp) {
+  // No test runs the 2^31 - 1 steps after which the count would overflow.
+  if (warmUp.FrameCount > 10) warmUp.ExitArmed = true;
+  warmUp.FrameCount = warmUp.FrameCount + 1;
   if (random.Random(20) == 0) {
     const std::int32_t dy = static_cast<std::int32_t>(random.Random(110)) - 55;
     const std::int32_t dx = static_cast<std::int32_t>(random.Random(220)) - 110;
