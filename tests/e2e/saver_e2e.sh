@@ -93,9 +93,14 @@ case "$case_name" in
     [ "$left" -ge 690 ] && [ "$top" -ge 3 ] && [ "$right" -lt 799 ] ||
       fail "credit line at $credit"
     [ "$(probe_value one credit_green)" -gt 20 ] || fail "credit line is not green"
-    # The box under the text is black: its first pixel row (y = 3) holds no picture.
-    changed=$("$probe" "$work/one.ppm" "$work/two.ppm" | sed -n 's/^changed=//p')
+    # The text is drawn opaque: its box from y = 3 down is black but for the text, so it stays
+    # the same from frame to frame while the picture changes, also in rows 10 to 12, where the
+    # field's top live rows would show through a transparent box.
+    compared=$("$probe" "$work/one.ppm" "$work/two.ppm" "$left,3,$right,12")
+    changed=$(sed -n 's/^changed=//p' <<<"$compared")
     [ "$changed" -gt 1000 ] || fail "picture does not change ($changed pixels)"
+    box_changed=$(sed -n 's/^box_changed=//p' <<<"$compared")
+    [ "$box_changed" = 0 ] || fail "the picture shows through the credit box ($box_changed pixels)"
     [ -n "${SHOT_OUT:-}" ] && cp "$work/one.png" "$SHOT_OUT"
     ;;
   keys)
