@@ -38,7 +38,7 @@ void Check(bool condition, const char* what) {
 struct Model {
   int ticks = 0;
   bool active = true;
-  std::uint32_t lastTick = 0;  // the timer was enabled at virtual time 0
+  std::uint32_t lastTick = 0;  // the timer was enabled when the 32-bit clock read 0
   std::int64_t lastX = 0;
   std::int64_t lastY = 0;
   bool Armed() const { return ticks >= 12; }
