@@ -76,12 +76,16 @@ void TMForm::SeedRandomFromClock() {
 }
 
 void TMForm::MDXTimerTimer(platform::TObject* /*Sender*/, int /*LagCount*/) {
-  // One generation per tick, however late it comes. The warm-up is looked at before the step
-  // counts itself.
-  if (FrameCount >= kWarmUpFrames) ExitArmed = true;
-  field::StepLife(Field, RandomSource, FrameCount);
+  // One generation per tick, however late it comes.
+  StepGeneration();
   render::ApplyGlow(Field);
   render::PresentFrame(MDXDraw, Field.ScreenBitmap);
+}
+
+void TMForm::StepGeneration() {
+  // The warm-up is looked at before the step counts itself.
+  if (FrameCount >= kWarmUpFrames) ExitArmed = true;
+  field::StepLife(Field, RandomSource, FrameCount);
 }
 
 void TMForm::FormKeyPress(platform::TObject* /*Sender*/, char32_t& /*Key*/) {

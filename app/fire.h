@@ -33,6 +33,9 @@ class TMForm : public platform::TForm {
   void InitSettings();
   void InitBuffers();
   void HideCursor();
+  // The tick's first part: arms the exit once the warm-up has passed, then one generation step.
+  // The picture is left as it was.
+  void StepGeneration();
 
   TSaverSettings SaverSettings;
   field::TCellField Field;

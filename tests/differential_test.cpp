@@ -289,6 +289,7 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
       reference::ApplyGlow(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
           << platform::KernelSetName(kernels) << " step " << step;
+      ASSERT_EQ(productFrames, referenceWarmUp.FrameCount) << "step " << step;
     }
     EXPECT_GT(discs, 10);  // the run really exercised disc seeding
   }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "reference/reference_saver.h"
 #include "testkit.h"
 
 namespace {
@@ -66,19 +69,44 @@ TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
   EXPECT_TRUE(request->FixedBitCount);
 }
 
-TEST(MDXTimerTimer, StepsGlowsAndPresentsOneFrame) {
-  testkit::OffscreenSaver saver(false);
-  saver.Show();
-  saver.Tick();
-  EXPECT_EQ(saver.form->FrameCount, 1);
-  EXPECT_EQ(saver.backend->Flips(), 1);
-  // The picture on screen is the glowing copy: bright green somewhere, never red or blue.
-  bool lit = false;
-  for (std::uint16_t p : saver.backend->Screen()) {
-    ASSERT_EQ(p & ~0x07E0, 0);
-    lit |= p != 0;
+// Every tick shows exactly the reference's frame: its step, its glow and its composition, the
+// credit line included, with discs landing on the way and the exit armed in the twelfth tick.
+TEST(MDXTimerTimer, EachTickShowsTheReferenceFrame) {
+  // A clock reading from which the second tick's draw lands a disc.
+  std::uint32_t seed = 1;
+  for (;; ++seed) {
+    field::TRandomSource probe;
+    probe.Seed = seed;
+    if (probe.Random(20) != 0 && probe.Random(20) == 0) break;
   }
-  EXPECT_TRUE(lit);
+  testkit::OffscreenSaver saver(
+      true, [seed](platform::OffscreenBackend& b) { b.SetPerformanceCounter(std::int64_t{seed}); });
+  saver.Show();
+  // The reference draws on a display of its own, with the same text renderer.
+  testkit::OffscreenSaver drawing(true);
+  drawing.Show();
+  auto expected = testkit::MakeField();
+  testkit::CopyImages(saver.form->Field, *expected);
+  field::TRandomSource random;
+  random.Seed = saver.form->RandomSource.Seed;
+  reference::TWarmUp warmUp;
+  const platform::TSurfaceMemory surface = drawing.form->MDXDraw.Surface().MemoryForDirectWrites();
+  for (int tick = 1; tick <= 14; ++tick) {
+    saver.Tick();
+    reference::StepLife(*expected, random, warmUp);
+    reference::ApplyGlow(*expected);
+    reference::ComposeFrame(drawing.form->MDXDraw, expected->ScreenBitmap);
+    ASSERT_TRUE(testkit::SameImages(saver.form->Field, *expected)) << "tick " << tick;
+    EXPECT_EQ(saver.backend->Flips(), tick);
+    const std::vector<std::uint16_t>& screen = saver.backend->Screen();
+    ASSERT_EQ(screen.size(), 800u * 600u);
+    for (int y = 0; y < 600; ++y) {
+      ASSERT_TRUE(std::equal(surface.Row(y), surface.Row(y) + 800, &screen[y * 800u]))
+          << "tick " << tick << ", row " << y;
+    }
+    EXPECT_EQ(saver.form->ExitArmed, warmUp.ExitArmed) << "tick " << tick;
+  }
+  EXPECT_TRUE(saver.form->ExitArmed);
 }
 
 TEST(MDXTimerTimer, ArmsTheExitInTheTwelfthTickAndKeepsCounting) {
@@ -149,7 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"FirstMoveMeasuredFromOrigin", 12, {Move(400, 300)}, true},
                     ExitCase{"MoveOfFourDoesNotEnd", 12, {Move(2, 2)}, false},
                     ExitCase{"MoveOfFiveEnds", 12, {Move(2, 2), Move(5, 4)}, true},
-                    ExitCase{"WarmUpMovesStillRecorded", 11, {Move(400, 300)}, false},
                     ExitCase{"SlowWalkNeverEnds", 20, SlowWalk(), false},
                     ExitCase{"ExtremeCoordinatesDoNotOverflow",
                              12,
@@ -157,13 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
                              true}),
     testkit::CaseName());
 
+// A big move before any tick or in the last tick of the warm-up is ignored but recorded: once
+// armed, distances count from there, so a move of 4 from it goes on and one of 5 ends.
 TEST(ExitRule, PositionRecordedDuringTheWarmUpIsTheBaseAfterIt) {
-  testkit::OffscreenSaver saver(false);
-  saver.Show();
-  saver.form->MDXDraw.MouseMove(400, 300);
-  for (int i = 0; i < 12; ++i) saver.Tick();
-  saver.form->MDXDraw.MouseMove(402, 302);
-  EXPECT_FALSE(saver.app.Terminated());
+  for (int ticksBefore : {0, 11}) {
+    testkit::OffscreenSaver saver(false);
+    saver.Show();
+    for (int i = 0; i < ticksBefore; ++i) saver.Tick();
+    saver.form->MDXDraw.MouseMove(400, 300);
+    EXPECT_FALSE(saver.app.Terminated()) << ticksBefore;
+    for (int i = ticksBefore; i < 12; ++i) saver.Tick();
+    ASSERT_TRUE(saver.form->ExitArmed);
+    saver.form->MDXDraw.MouseMove(402, 302);
+    EXPECT_FALSE(saver.app.Terminated()) << ticksBefore;
+    saver.form->MDXDraw.MouseMove(405, 304);
+    EXPECT_TRUE(saver.app.Terminated()) << ticksBefore;
+  }
 }
 
 TEST(SaverRun, KeyAfterTheWarmUpEndsTheLoopAndGivesTheScreenBack) {

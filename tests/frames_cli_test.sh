@@ -6,6 +6,14 @@ fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 
 out=$("$tool" --seed 0x1234 --frames 3)
+# The example that the README shows, line for line, and the README still showing it.
+example='1 live=5593 life=46a866a7393a311d screen=a45dbe750b0da332
+2 live=5275 life=615a8bade22e475d screen=1b110102aaac54de
+3 live=4967 life=d77ffd5756baaddd screen=8a2a939d74fa65f7'
+check "the README's example output" '[ "$out" = "$example" ]'
+readme="$(dirname "$0")/../README.md"
+check "the README shows the example" \
+  '[ "$(grep -A3 -F "quorvane-frames --seed 0x1234 --frames 3" "$readme" | tail -n 3 | sed "s/^ *//")" = "$example" ]'
 check "three lines" '[ "$(printf "%s\n" "$out" | wc -l)" -eq 3 ]'
 check "line form" '! printf "%s\n" "$out" | grep -Eqvx "[0-9]+ live=[0-9]+ life=[0-9a-f]{16} screen=[0-9a-f]{16}"'
 check "ticks numbered" '[ "$(printf "%s\n" "$out" | cut -d" " -f1 | tr "\n" " ")" = "1 2 3 " ]'

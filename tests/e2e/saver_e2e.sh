@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux saver on its own Xvfb server.
-#   saver_e2e.sh CASE SAVER PROBE CLOSE_REQUEST FRAME_WATCH
+#   saver_e2e.sh CASE SAVER PROBE CLOSE_REQUEST FRAME_WATCH [TEST_WINDOW]
 # Each case starts a fresh Xvfb on a free display number, runs the saver on it, drives it with
 # xdotool and looks at it with `import`; everything it starts is ended on exit. Waits are for
 # a condition (a window, frames shown, an exit), each with a bound generous enough for a
@@ -11,11 +11,14 @@ saver=$2
 probe=$3
 close_request=${4:-}
 frame_watch=${5:-}
+test_window=${6:-}
 work=$(mktemp -d)
 xvfb_pid=""
 saver_pid=""
+other_pid=""
 
 cleanup() {
+  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null && wait "$other_pid" 2>/dev/null
   [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -93,9 +96,14 @@ case "$case_name" in
     [ "$left" -ge 690 ] && [ "$top" -ge 3 ] && [ "$right" -lt 799 ] ||
       fail "credit line at $credit"
     [ "$(probe_value one credit_green)" -gt 20 ] || fail "credit line is not green"
-    # The box under the text is black: its first pixel row (y = 3) holds no picture.
-    changed=$("$probe" "$work/one.ppm" "$work/two.ppm" | sed -n 's/^changed=//p')
+    # The text is drawn opaque: its box from y = 3 down is black but for the text, so it stays
+    # the same from frame to frame while the picture changes, also in rows 10 to 12, where the
+    # field's top live rows would show through a transparent box.
+    compared=$("$probe" "$work/one.ppm" "$work/two.ppm" "$left,3,$right,12")
+    changed=$(sed -n 's/^changed=//p' <<<"$compared")
     [ "$changed" -gt 1000 ] || fail "picture does not change ($changed pixels)"
+    box_changed=$(sed -n 's/^box_changed=//p' <<<"$compared")
+    [ "$box_changed" = 0 ] || fail "the picture shows through the credit box ($box_changed pixels)"
     [ -n "${SHOT_OUT:-}" ] && cp "$work/one.png" "$SHOT_OUT"
     ;;
   keys)
@@ -129,6 +137,32 @@ case "$case_name" in
     xdotool mousemove 400 300
     wait_exit 10 || fail "a pointer jump did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    ;;
+  focus)
+    # Another window takes the focus: the picture stands still; the focus back: frames go on.
+    start_xvfb 800x600x16
+    start_saver
+    # With no window manager the focus may only follow the pointer, which a window is not told
+    # as its own: give the saver the focus outright first. SDL takes a focus change as settled
+    # 200 ms after it comes; frames come at most every 33 ms, so 15 of them take longer.
+    xdotool windowfocus --sync "$window" || fail "could not focus the saver"
+    wait_frames 15
+    "$test_window" 40 40 >"$work/other.id" &
+    other_pid=$!
+    for _ in $(seq 400); do
+      [ -s "$work/other.id" ] && break
+      sleep 0.05
+    done
+    other=$(cat "$work/other.id")
+    [ -n "$other" ] || fail "no other window"
+    xdotool windowfocus --sync "$other" || fail "could not focus the other window"
+    # A frame or two may already be on their way; a running saver shows some 90 in 3 s.
+    "$frame_watch" 4 3 2>/dev/null && fail "the picture still changes without the focus"
+    still_running || fail "saver ended on losing the focus"
+    xdotool windowfocus --sync "$window" || fail "could not focus the saver again"
+    wait_frames 3
+    kill -s TERM "$saver_pid"
+    wait_exit 10 && [ "$exit_status" = 0 ] || fail "did not end cleanly"
     ;;
   signals)
     start_xvfb 800x600x16

@@ -3,7 +3,8 @@
 //   size=W,H  picture=L,T,R,B (box of lit pixels, inclusive)  credit=L,T,R,B (box of the text's
 //   upper part in the picture's top-right corner)  credit_green=N (pixels there with green well
 //   above red and blue)  stray=N (pixels outside the text with any red or blue)  lit=N
-//   With two files it prints changed=N, the number of pixels that differ.
+//   With two files it prints changed=N, the number of pixels that differ, and with a box
+//   L,T,R,B after them also box_changed=N, the number that differ inside it (inclusive).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -59,8 +60,8 @@ bool Lit(const unsigned char* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: screen_probe SHOT.ppm [OTHER.ppm]\n";
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: screen_probe SHOT.ppm [OTHER.ppm [L,T,R,B]]\n";
     return 2;
   }
   Image image;
@@ -68,17 +69,29 @@ int main(int argc, char** argv) {
     std::cerr << "screen_probe: cannot read " << argv[1] << "\n";
     return 2;
   }
-  if (argc == 3) {
+  if (argc >= 3) {
     Image other;
     if (!ReadPpm(argv[2], other) || other.width != image.width || other.height != image.height) {
       std::cerr << "screen_probe: cannot compare with " << argv[2] << "\n";
       return 2;
     }
+    Box box;
+    if (argc == 4 &&
+        std::sscanf(argv[3], "%d,%d,%d,%d", &box.left, &box.top, &box.right, &box.bottom) != 4) {
+      std::cerr << "screen_probe: bad box " << argv[3] << "\n";
+      return 2;
+    }
     long changed = 0;
-    for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
-      changed += std::equal(&image.rgb[i], &image.rgb[i] + 3, &other.rgb[i]) ? 0 : 1;
+    long boxChanged = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (std::equal(image.At(x, y), image.At(x, y) + 3, other.At(x, y))) continue;
+        ++changed;
+        boxChanged += box.Inside(x, y) ? 1 : 0;
+      }
     }
     std::cout << "changed=" << changed << "\n";
+    if (argc == 4) std::cout << "box_changed=" << boxChanged << "\n";
     return 0;
   }
 

@@ -11,14 +11,16 @@
 
 namespace reference {
 
-void SeedDisc(field::TCellField& field, field::TRandomSource& random, std::int32_t dx,
-              std::int32_t dy);
-// The warm-up as the saver's rules state it, kept apart from the product's own state.
+// The warm-up as the saver's rules state it: FrameCount counts every step begun, with no cap, and
+// ExitArmed is set in the step that finds it above 10. How the product keeps its count is its own
+// business; only ExitArmed is compared with it.
 struct TWarmUp {
   std::int32_t FrameCount = 0;
   bool ExitArmed = false;
 };
 
+void SeedDisc(field::TCellField& field, field::TRandomSource& random, std::int32_t dx,
+              std::int32_t dy);
 void StepLife(field::TCellField& field, field::TRandomSource& random, TWarmUp& warmUp);
 // Steps 3 and 4 of the generation step alone: no warm-up, no disc.
 void RuleAndCopyBack(field::TCellField& field);

@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -69,19 +71,42 @@ TEST(SdlInput, KeysAndTextBecomeTypedCharacters) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.event), c.typed) << c.name;
 }
 
+// The pointer as the backend passes it on: through the placement of its window, bars included,
+// where it lies beyond the picture's edges so that a move there still counts.
 TEST(SdlInput, PointerMovesAreMappedIntoThePicture) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 640;
-  e.motion.y = 0;  // in the top bar of a 1280 x 1024 screen
-  std::deque<TEvent> out;
+  struct Case {
+    int width, height;  // the window; 0 x 0: no display yet
+    int x, y;
+    int pictureX, pictureY;
+  };
+  const Case cases[] = {
+      {800, 600, 123, 45, 123, 45},       // the mode asked for: one for one
+      {1280, 1024, 640, 0, 400, -20},     // the top bar
+      {1280, 1024, 640, 1023, 400, 619},  // the bottom bar
+      {1280, 1024, 0, 32, 0, 0},          // the picture's first pixel, under the top bar
+      {1280, 1024, 1279, 991, 799, 599},  // its last, above the bottom bar
+      {1280, 720, 0, 360, -134, 300},     // the left bar of a wide screen
+      {1280, 720, 1279, 360, 932, 300},   // the right bar
+      {1280, 720, 159, 360, -1, 300},     // the left bar's last column
+      {0, 0, 640, 0, 640, 0},             // no display: as it came
+  };
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = c.x;
+    e.motion.y = c.y;
+    std::deque<TEvent> out;
+    const TPicturePlacement placement = PlacePicture(c.width, c.height, 800, 600);
+    TranslateSdlEvent(e, c.width > 0 ? &placement : nullptr, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Type, TEvent::Kind::MouseMove);
+    EXPECT_EQ(std::tie(out[0].X, out[0].Y), std::make_tuple(c.pictureX, c.pictureY))
+        << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+  }
+  // Over a bar a move of 5 screen pixels is still a move in the picture's pixels: the jump from
+  // the top bar's top row into the picture's first row ends a saver like any other.
   const TPicturePlacement letterbox = PlacePicture(1280, 1024, 800, 600);
-  TranslateSdlEvent(e, &letterbox, out);
-  TranslateSdlEvent(e, nullptr, out);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].Type, TEvent::Kind::MouseMove);
-  EXPECT_EQ(std::tie(out[0].X, out[0].Y), std::make_tuple(400, -20));
-  EXPECT_EQ(std::tie(out[1].X, out[1].Y), std::make_tuple(640, 0));  // no display: as it came
+  EXPECT_GT(std::abs(letterbox.ToPicture({640, 0}).Y - letterbox.ToPicture({640, 32}).Y), 4);
 }
 
 TEST(SdlInput, WindowEventsAndQuit) {
