@@ -5,10 +5,10 @@
 namespace testkit {
 namespace {
 
-std::unique_ptr<platform::OffscreenBackend> NewBackend(
-    bool withText, const std::function<void(platform::OffscreenBackend&)>& configure,
-    platform::OffscreenBackend*& raw) {
-  auto backend = std::make_unique<platform::OffscreenBackend>(withText);
+std::unique_ptr<platform::TOffscreenBackend> NewBackend(
+    bool withText, const std::function<void(platform::TOffscreenBackend&)>& configure,
+    platform::TOffscreenBackend*& raw) {
+  auto backend = std::make_unique<platform::TOffscreenBackend>(withText);
   if (configure) configure(*backend);
   raw = backend.get();
   return backend;
@@ -89,7 +89,7 @@ void CopyImages(field::TCellField& from, field::TCellField& to) {
 }
 
 OffscreenSaver::OffscreenSaver(bool withText,
-                               const std::function<void(platform::OffscreenBackend&)>& configure)
+                               const std::function<void(platform::TOffscreenBackend&)>& configure)
     : app(NewBackend(withText, configure, backend)) {
   app.Initialize();
   app.SetTitle(app::kSaverTitle);

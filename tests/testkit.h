@@ -47,8 +47,8 @@ void CopyImages(field::TCellField& from, field::TCellField& to);
 struct OffscreenSaver {
   // `configure` runs on the backend before the form is created.
   explicit OffscreenSaver(bool withText = true,
-                          const std::function<void(platform::OffscreenBackend&)>& configure = {});
-  platform::OffscreenBackend* backend;  // owned by app
+                          const std::function<void(platform::TOffscreenBackend&)>& configure = {});
+  platform::TOffscreenBackend* backend;  // owned by app
   platform::TApplication app;
   app::TMForm* form = nullptr;
 

@@ -8,7 +8,7 @@
 #else
 namespace platform {
 // Built without a font renderer: frames are drawn without text.
-class TtfText {
+class TTrueTypeText {
  public:
   bool Available() const { return false; }
   TRect Draw(const TSurfaceMemory&, int, int, std::string_view, const TFont&, TColor) { return {}; }
@@ -18,16 +18,16 @@ class TtfText {
 
 namespace platform {
 
-class OffscreenBackend::Device : public TDisplayDevice {
+class TOffscreenBackend::TDevice : public TDisplayDevice {
  public:
-  Device(OffscreenBackend& owner, int width, int height)
+  TDevice(TOffscreenBackend& owner, int width, int height)
       : owner_(owner),
         width_(width),
         height_(height),
         back_(static_cast<std::size_t>(width) * height, 0) {
     owner_.displayOpen_ = true;
   }
-  ~Device() override { owner_.displayOpen_ = false; }
+  ~TDevice() override { owner_.displayOpen_ = false; }
 
   TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
 
@@ -46,40 +46,40 @@ class OffscreenBackend::Device : public TDisplayDevice {
   }
 
  private:
-  OffscreenBackend& owner_;
+  TOffscreenBackend& owner_;
   int width_;
   int height_;
   std::vector<std::uint16_t> back_;
 };
 
-OffscreenBackend::OffscreenBackend(bool withText) {
+TOffscreenBackend::TOffscreenBackend(bool withText) {
   if (withText) {
-    text_ = std::make_unique<TtfText>();
+    text_ = std::make_unique<TTrueTypeText>();
     if (!text_->Available()) text_.reset();
   }
 }
 
-OffscreenBackend::~OffscreenBackend() = default;
+TOffscreenBackend::~TOffscreenBackend() = default;
 
-bool OffscreenBackend::HasFont() const {
+bool TOffscreenBackend::HasFont() const {
   return text_ != nullptr;
 }
 
-void OffscreenBackend::Post(std::uint64_t atMs, const TEvent& event) {
+void TOffscreenBackend::Post(std::uint64_t atMs, const TEvent& event) {
   // Stable: events for the same time arrive in the order they were posted.
   auto it = std::upper_bound(script_.begin(), script_.end(), atMs,
-                             [](std::uint64_t at, const Scheduled& s) { return at < s.at; });
-  script_.insert(it, Scheduled{atMs, event});
+                             [](std::uint64_t at, const TScheduled& s) { return at < s.at; });
+  script_.insert(it, TScheduled{atMs, event});
 }
 
-std::unique_ptr<TDisplayDevice> OffscreenBackend::OpenDisplay(const TDisplayRequest& request) {
+std::unique_ptr<TDisplayDevice> TOffscreenBackend::OpenDisplay(const TDisplayRequest& request) {
   lastRequest_ = request;
   if (refuseDisplay_) throw EDisplayModeRefused("no display mode");
   if (displayFailure_) throw EPlatformError(*displayFailure_);
-  return std::make_unique<Device>(*this, request.Width, request.Height);
+  return std::make_unique<TDevice>(*this, request.Width, request.Height);
 }
 
-bool OffscreenBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+bool TOffscreenBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
   // Virtual time runs forward only; an event scheduled in the past is simply due now.
   const auto deadline = timeoutMs ? std::optional<std::uint64_t>(now_ + *timeoutMs) : std::nullopt;
   if (!script_.empty() && (!deadline || script_.front().at <= *deadline)) {
@@ -105,19 +105,19 @@ bool OffscreenBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> tim
   return false;
 }
 
-int OffscreenBackend::ShowCursor(bool show) {
+int TOffscreenBackend::ShowCursor(bool show) {
   ++showCursorCalls_;
   cursorCount_ += show ? 1 : -1;
   return cursorCount_;
 }
 
-bool OffscreenBackend::QueryPerformanceCounter(std::int64_t& count) {
+bool TOffscreenBackend::QueryPerformanceCounter(std::int64_t& count) {
   if (!performanceCounter_) return false;
   count = *performanceCounter_;
   return true;
 }
 
-void OffscreenBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+void TOffscreenBackend::ShowErrorBox(const std::string& title, const std::string& message) {
   // A box shown over a display that still holds the screen would be hidden from the user.
   errorBoxes_.push_back(title + ": " + message + (displayOpen_ ? " (over the open display)" : ""));
 }

@@ -1,9 +1,9 @@
 // The offscreen backend: a whole saver with no display, for tests and developer tools.
 //
 // Checklist: full screen: an in-memory 800 x 600 5-6-5 surface, the last flipped frame kept;
-// hidden pointer: a display count; text: FreeType through TtfText (none when no font is found);
-// clock: virtual, moved only by waiting or by a frame's cost; events: scripted at virtual times;
-// activation: scripted; error box: recorded.
+// hidden pointer: a display count; text: FreeType through TTrueTypeText (none when no font is
+// found); clock: virtual, moved only by waiting or by a frame's cost; events: scripted at virtual
+// times; activation: scripted; error box: recorded.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,13 @@
 
 namespace platform {
 
-class TtfText;
+class TTrueTypeText;
 
-class OffscreenBackend : public TBackend {
+class TOffscreenBackend : public TBackend {
  public:
   // `withText` false gives a backend without a font, as on a system that has none.
-  explicit OffscreenBackend(bool withText = true);
-  ~OffscreenBackend() override;
+  explicit TOffscreenBackend(bool withText = true);
+  ~TOffscreenBackend() override;
 
   // --- the script ---
   // Virtual time counts milliseconds in 64 bits; the millisecond clock shows its low 32 bits and
@@ -71,14 +71,14 @@ class OffscreenBackend : public TBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  private:
-  class Device;
-  struct Scheduled {
+  class TDevice;
+  struct TScheduled {
     std::uint64_t at;
     TEvent event;
   };
 
-  std::unique_ptr<TtfText> text_;
-  std::deque<Scheduled> script_;
+  std::unique_ptr<TTrueTypeText> text_;
+  std::deque<TScheduled> script_;
   std::optional<std::uint64_t> closeAt_;
   std::uint64_t now_ = 0;
   std::uint32_t frameCost_ = 0;

@@ -41,13 +41,13 @@ int NoteXError(::Display*, XErrorEvent* error) {
 }
 
 // The position of a colour channel's mask: its lowest bit and its width.
-struct Channel {
+struct TChannel {
   int shift = 0;
   int bits = 0;
 };
 
-Channel ChannelOf(unsigned long mask) {
-  Channel c;
+TChannel ChannelOf(unsigned long mask) {
+  TChannel c;
   if (mask == 0) return c;
   while (!(mask & 1UL)) {
     mask >>= 1;
@@ -60,7 +60,7 @@ Channel ChannelOf(unsigned long mask) {
   return c;
 }
 
-std::uint32_t Place(unsigned value8, Channel c) {
+std::uint32_t Place(unsigned value8, TChannel c) {
   const unsigned value = c.bits >= 8 ? value8 << (c.bits - 8) : value8 >> (8 - c.bits);
   return static_cast<std::uint32_t>(value) << c.shift;
 }
@@ -74,7 +74,7 @@ std::string Shown(const std::string& text) {
 
 }  // namespace
 
-struct TLockerWindowBackend::Connection {
+struct TLockerWindowBackend::TConnection {
   ::Display* display = nullptr;
   ::Window window = 0;
   int width = 0;
@@ -84,7 +84,7 @@ struct TLockerWindowBackend::Connection {
   bool destroyed = false;
   std::array<int, 2> signalPipe{-1, -1};
 
-  ~Connection() {
+  ~TConnection() {
     if (display != nullptr) XCloseDisplay(display);
     for (int fd : signalPipe) {
       if (fd >= 0) close(fd);
@@ -94,9 +94,9 @@ struct TLockerWindowBackend::Connection {
 
 // SIGTERM, SIGINT and SIGHUP written into the signal pipe, for as long as this lives: their
 // default action comes back before the pipe closes, however start-up or the saver ends.
-class TLockerWindowBackend::SignalRoute {
+class TLockerWindowBackend::TSignalRoute {
  public:
-  explicit SignalRoute(int pipeWrite) {
+  explicit TSignalRoute(int pipeWrite) {
     signalPipeWrite = pipeWrite;
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -104,12 +104,12 @@ class TLockerWindowBackend::SignalRoute {
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals) sigaction(signal, &action, nullptr);
   }
-  ~SignalRoute() {
+  ~TSignalRoute() {
     for (int signal : kSignals) std::signal(signal, SIG_DFL);
     signalPipeWrite = -1;
   }
-  SignalRoute(const SignalRoute&) = delete;
-  SignalRoute& operator=(const SignalRoute&) = delete;
+  TSignalRoute(const TSignalRoute&) = delete;
+  TSignalRoute& operator=(const TSignalRoute&) = delete;
 
  private:
   static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
@@ -117,17 +117,17 @@ class TLockerWindowBackend::SignalRoute {
 
 // The back surface in the picture's own 800 x 600 pixels, and a flip that scales it into the
 // locker's window at its size now, converted to the window's pixel format.
-class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
+class TLockerWindowBackend::TWindowDisplay : public TDisplayDevice {
  public:
-  WindowDisplay(Connection& x, TtfText* text, int width, int height)
+  TWindowDisplay(TConnection& x, TTrueTypeText* text, int width, int height)
       : x_(x),
         text_(text),
         width_(width),
         height_(height),
         back_(static_cast<std::size_t>(width) * height) {
-    const Channel red = ChannelOf(x.visual->red_mask);
-    const Channel green = ChannelOf(x.visual->green_mask);
-    const Channel blue = ChannelOf(x.visual->blue_mask);
+    const TChannel red = ChannelOf(x.visual->red_mask);
+    const TChannel green = ChannelOf(x.visual->green_mask);
+    const TChannel blue = ChannelOf(x.visual->blue_mask);
     if (x.visual->c_class != TrueColor || red.bits == 0 || green.bits == 0 || blue.bits == 0) {
       throw EPlatformError("the locker's window is not true colour: the picture cannot be drawn");
     }
@@ -142,12 +142,12 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     // Xlib makes the context on its side and fails only for want of memory.
     if (gc_ == nullptr) throw EPlatformError("cannot create a graphics context (XCreateGC)");
   }
-  ~WindowDisplay() override {
+  ~TWindowDisplay() override {
     DropImage();
     if (gc_ != nullptr) XFreeGC(x_.display, gc_);
   }
-  WindowDisplay(const WindowDisplay&) = delete;
-  WindowDisplay& operator=(const WindowDisplay&) = delete;
+  TWindowDisplay(const TWindowDisplay&) = delete;
+  TWindowDisplay& operator=(const TWindowDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
 
@@ -218,8 +218,8 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
     image_ = nullptr;
   }
 
-  Connection& x_;
-  TtfText* text_;
+  TConnection& x_;
+  TTrueTypeText* text_;
   int width_;
   int height_;
   std::vector<std::uint16_t> back_;
@@ -234,7 +234,7 @@ class TLockerWindowBackend::WindowDisplay : public TDisplayDevice {
 };
 
 TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
-    : x_(std::make_unique<Connection>()) {
+    : x_(std::make_unique<TConnection>()) {
   const std::optional<std::uint32_t> id = ParseLockerWindow(windowVariable);
   if (!id) {
     throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + Shown(windowVariable) +
@@ -267,16 +267,16 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
     throw EPlatformError(std::string("cannot make the signal pipe (pipe2: ") +
                          std::strerror(error) + ")");
   }
-  signals_ = std::make_unique<SignalRoute>(x_->signalPipe[1]);
+  signals_ = std::make_unique<TSignalRoute>(x_->signalPipe[1]);
 
-  text_ = std::make_unique<TtfText>();
+  text_ = std::make_unique<TTrueTypeText>();
   if (!text_->Available()) text_.reset();
 }
 
 TLockerWindowBackend::~TLockerWindowBackend() = default;
 
 std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<WindowDisplay>(*x_, text_.get(), request.Width, request.Height);
+  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height);
 }
 
 void TLockerWindowBackend::TakeEvents() {

@@ -4,9 +4,9 @@
 // Checklist: full screen: none of its own; no mode change and no window of its own: the picture
 // is scaled by pixel repetition to the locker's window, 4:3 kept, black bars (the shared
 // placement module), following the window's size; hidden pointer: left alone, the locker owns
-// it; input: none taken, the locker owns it; text: FreeType through TtfText; clock: the steady
-// frame clock, the wait a poll() on the connection; ends: SIGTERM, SIGINT, SIGHUP or the window
-// destroyed, as a close; error box: stderr.
+// it; input: none taken, the locker owns it; text: FreeType through TTrueTypeText; clock: the
+// steady frame clock, the wait a poll() on the connection; ends: SIGTERM, SIGINT, SIGHUP or the
+// window destroyed, as a close; error box: stderr.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class TtfText;
+class TTrueTypeText;
 
 class TLockerWindowBackend : public TBackend {
  public:
@@ -41,14 +41,14 @@ class TLockerWindowBackend : public TBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  private:
-  struct Connection;
-  class SignalRoute;
-  class WindowDisplay;
+  struct TConnection;
+  class TSignalRoute;
+  class TWindowDisplay;
   void TakeEvents();
 
-  std::unique_ptr<Connection> x_;
-  std::unique_ptr<SignalRoute> signals_;  // ends before the connection closes its pipe
-  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<TConnection> x_;
+  std::unique_ptr<TSignalRoute> signals_;  // ends before the connection closes its pipe
+  std::unique_ptr<TTrueTypeText> text_;
   TFrameClock clock_;
   std::deque<TEvent> pending_;
   int cursorCount_ = 0;

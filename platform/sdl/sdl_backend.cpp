@@ -19,27 +19,27 @@ namespace platform {
 
 // The display as TDXDraw owns it, telling the backend when it opens and closes so that pointer
 // positions are mapped and the X11 wait follows its connection.
-class SdlBackend::TrackedDisplay : public TSdlDisplay {
+class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
  public:
-  TrackedDisplay(SdlBackend& owner, const TDisplayRequest& request)
+  TTrackedDisplay(TSdlBackend& owner, const TDisplayRequest& request)
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
     // What may fail first: the backend must never keep a display whose construction failed.
     const TX11Connection x11(Window());
     if (x11.Open()) owner_.x11Wait_.emplace(x11, owner_.clock_);
     owner_.display_ = this;
   }
-  ~TrackedDisplay() override {
+  ~TTrackedDisplay() override {
     owner_.display_ = nullptr;
     owner_.x11Wait_.reset();
   }
-  TrackedDisplay(const TrackedDisplay&) = delete;
-  TrackedDisplay& operator=(const TrackedDisplay&) = delete;
+  TTrackedDisplay(const TTrackedDisplay&) = delete;
+  TTrackedDisplay& operator=(const TTrackedDisplay&) = delete;
 
  private:
-  SdlBackend& owner_;
+  TSdlBackend& owner_;
 };
 
-SdlBackend::SdlBackend() {
+TSdlBackend::TSdlBackend() {
   // Without a session's display SDL would fall back to drivers that show nothing at all.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
       !std::getenv("SDL_VIDEODRIVER")) {
@@ -59,19 +59,19 @@ SdlBackend::SdlBackend() {
   if (driver == "offscreen" || driver == "dummy") {
     throw EPlatformError("no display to run on (only SDL's " + driver + " driver is available)");
   }
-  text_ = std::make_unique<TtfText>();
+  text_ = std::make_unique<TTrueTypeText>();
   if (!text_->Available()) text_.reset();
 }
 
-SdlBackend::~SdlBackend() {
+TSdlBackend::~TSdlBackend() {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
-std::unique_ptr<TDisplayDevice> SdlBackend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<TrackedDisplay>(*this, request);
+std::unique_ptr<TDisplayDevice> TSdlBackend::OpenDisplay(const TDisplayRequest& request) {
+  return std::make_unique<TTrackedDisplay>(*this, request);
 }
 
-bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+bool TSdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
   // The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
   // milliseconds on the same clock: a wake never lands before it, which would cost a second wait
   // and a late frame.
@@ -107,7 +107,7 @@ bool SdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs
   return true;
 }
 
-void SdlBackend::Translate(const SDL_Event& event) {
+void TSdlBackend::Translate(const SDL_Event& event) {
   if (display_) {
     const TPicturePlacement placement = display_->Placement();
     TranslateSdlEvent(event, &placement, pending_);
@@ -116,22 +116,22 @@ void SdlBackend::Translate(const SDL_Event& event) {
   }
 }
 
-int SdlBackend::ShowCursor(bool show) {
+int TSdlBackend::ShowCursor(bool show) {
   cursorCount_ += show ? 1 : -1;
   SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return cursorCount_;
 }
 
-std::uint32_t SdlBackend::TimeGetTime() {
+std::uint32_t TSdlBackend::TimeGetTime() {
   return static_cast<std::uint32_t>(clock_.Milliseconds());
 }
 
-bool SdlBackend::QueryPerformanceCounter(std::int64_t& count) {
+bool TSdlBackend::QueryPerformanceCounter(std::int64_t& count) {
   count = clock_.Nanoseconds();
   return true;
 }
 
-void SdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
@@ -142,7 +142,7 @@ std::unique_ptr<TBackend> CreateBackend() {
   if (lockerWindow != nullptr && *lockerWindow != '\0') {
     return std::make_unique<TLockerWindowBackend>(lockerWindow);
   }
-  return std::make_unique<SdlBackend>();
+  return std::make_unique<TSdlBackend>();
 }
 
 }  // namespace platform

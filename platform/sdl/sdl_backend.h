@@ -4,7 +4,7 @@
 // desktop with the picture scaled by pixel repetition, 4:3 kept, black bars (TSdlDisplay, placed
 // by the shared placement module); the former mode back however the process ends (TSdlDisplay,
 // and TModeGuardian where no code of the saver runs); hidden pointer: a display count over
-// SDL_ShowCursor; text: FreeType through TtfText; clock: one steady millisecond clock for the
+// SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one steady millisecond clock for the
 // timer and the wait (TFrameClock); events: a wait on the X connection's socket (TX11EventWait;
 // SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; SIGINT/SIGTERM/SIGHUP as a
 // close; error box: SDL's message box and stderr.
@@ -26,14 +26,14 @@ union SDL_Event;
 
 namespace platform {
 
-class TtfText;
+class TTrueTypeText;
 class TSdlDisplay;
 
-class SdlBackend : public TBackend {
+class TSdlBackend : public TBackend {
  public:
   // Raises EPlatformError when SDL cannot reach a display at all.
-  SdlBackend();
-  ~SdlBackend() override;
+  TSdlBackend();
+  ~TSdlBackend() override;
 
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
@@ -45,14 +45,14 @@ class SdlBackend : public TBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  private:
-  class TrackedDisplay;
+  class TTrackedDisplay;
   void Translate(const SDL_Event& event);
 
   std::string title_;
   TFrameClock clock_;
   std::unique_ptr<TModeGuardian> guardian_;
   std::optional<TSdlVideo> video_;  // after the guardian's fork; ends after the font
-  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<TTrueTypeText> text_;
   TSdlDisplay* display_ = nullptr;        // the open display, for pointer mapping
   std::optional<TX11EventWait> x11Wait_;  // while a display is open on X11
   std::deque<TEvent> pending_;

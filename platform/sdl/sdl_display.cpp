@@ -19,9 +19,9 @@ namespace platform {
 // The display modes as the fallback order sees them. SDL may offer a larger mode than the one
 // asked for, or one at another depth: anything but the size and depth asked for counts as
 // refused, and so does a switch after which the display is not in that mode.
-class TSdlDisplay::Switcher : public TModeSwitcher {
+class TSdlDisplay::TSwitcher : public TModeSwitcher {
  public:
-  Switcher(SDL_Window* window, int index, const TFaultPoints<TSdlDisplayStep>& faults)
+  TSwitcher(SDL_Window* window, int index, const TFaultPoints<TSdlDisplayStep>& faults)
       : window_(window), index_(index), faults_(faults) {
     // Unread, the desktop's depth is unknown (0), and the fallback order does not try it.
     if (faults_.Fails(TSdlDisplayStep::ReadDesktopMode) ||
@@ -63,8 +63,8 @@ class TSdlDisplay::Switcher : public TModeSwitcher {
   SDL_DisplayMode desktop_{};
 };
 
-TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TtfText* text, TModeGuardian& guardian,
-                         TFaultPoints<TSdlDisplayStep> faults)
+TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
+                         TModeGuardian& guardian, TFaultPoints<TSdlDisplayStep> faults)
     : text_(text),
       guardian_(guardian),
       faults_(std::move(faults)),
@@ -108,7 +108,7 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
   if (onX11) guard_.Arm(guardian_, request.Width, request.Height);
   if (guard_.Armed() || !onX11) {
-    Switcher switcher(Window(), index, faults_);
+    TSwitcher switcher(Window(), index, faults_);
     mode = platform::TakeScreen(switcher, request);
     if (mode != TScreenMode::Desktop) guard_.Taken();
   }

@@ -19,7 +19,7 @@
 
 namespace platform {
 
-class TtfText;
+class TTrueTypeText;
 class TX11Presenter;
 
 // The steps of taking the screen that a test can make fail (see fault_points.h), in order.
@@ -39,7 +39,7 @@ class TSdlDisplay : public TDisplayDevice {
   // EPlatformError naming the step and SDL's reason when anything else fails; what the steps
   // before took is then given back. `text` may be null (no font); `guardian` must outlive the
   // display.
-  TSdlDisplay(const TDisplayRequest& request, TtfText* text, TModeGuardian& guardian,
+  TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text, TModeGuardian& guardian,
               TFaultPoints<TSdlDisplayStep> faults = {});
   // Gives the screen back in the mode it had and closes the window.
   ~TSdlDisplay() override;
@@ -56,14 +56,14 @@ class TSdlDisplay : public TDisplayDevice {
   TPicturePlacement Placement() const;
 
  private:
-  class Switcher;
+  class TSwitcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
   void CoverDisplay();
   bool WindowIsPictureSize() const;
   TX11Presenter* Presenter();
   SDL_Surface* DirectScreen() const;
 
-  TtfText* text_;
+  TTrueTypeText* text_;
   TModeGuardian& guardian_;
   TFaultPoints<TSdlDisplayStep> faults_;
   int width_;

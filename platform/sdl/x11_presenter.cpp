@@ -31,7 +31,7 @@ bool Is565(const Visual* visual) {
 
 }  // namespace
 
-struct TX11Presenter::State {
+struct TX11Presenter::TState {
   ::Display* display = nullptr;
   ::Window window = 0;
   GC gc = nullptr;
@@ -41,7 +41,7 @@ struct TX11Presenter::State {
   int height = 0;
   unsigned long lastPut = 0;  // the request number of the last image sent
 
-  ~State() {
+  ~TState() {
     if (segment.shmaddr != nullptr) {
       if (display != nullptr) {
         XShmDetach(display, &segment);
@@ -63,7 +63,7 @@ std::unique_ptr<TX11Presenter> TX11Presenter::Create(SDL_Window* window, int wid
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
     return nullptr;
   }
-  auto state = std::make_unique<State>();
+  auto state = std::make_unique<TState>();
   ::Display* display = info.info.x11.display;
   state->window = info.info.x11.window;
   state->width = width;
@@ -103,19 +103,19 @@ std::unique_ptr<TX11Presenter> TX11Presenter::Create(SDL_Window* window, int wid
   return std::unique_ptr<TX11Presenter>(new TX11Presenter(std::move(state)));
 }
 
-TX11Presenter::TX11Presenter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+TX11Presenter::TX11Presenter(std::unique_ptr<TState> state) : state_(std::move(state)) {}
 
 TX11Presenter::~TX11Presenter() = default;
 
 TSurfaceMemory TX11Presenter::Surface() {
-  State& s = *state_;
+  TState& s = *state_;
   if (XLastKnownRequestProcessed(s.display) < s.lastPut) XSync(s.display, False);
   return {reinterpret_cast<std::uint16_t*>(s.image->data), s.image->bytes_per_line / 2, s.width,
           s.height};
 }
 
 void TX11Presenter::Present() {
-  State& s = *state_;
+  TState& s = *state_;
   s.lastPut = XNextRequest(s.display);
   XShmPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
                static_cast<unsigned>(s.height), True);
@@ -124,12 +124,12 @@ void TX11Presenter::Present() {
 
 #else
 
-struct TX11Presenter::State {};
+struct TX11Presenter::TState {};
 
 std::unique_ptr<TX11Presenter> TX11Presenter::Create(SDL_Window*, int, int) {
   return nullptr;
 }
-TX11Presenter::TX11Presenter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+TX11Presenter::TX11Presenter(std::unique_ptr<TState> state) : state_(std::move(state)) {}
 TX11Presenter::~TX11Presenter() = default;
 TSurfaceMemory TX11Presenter::Surface() {
   return {};

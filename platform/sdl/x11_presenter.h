@@ -28,9 +28,9 @@ class TX11Presenter {
   void Present();
 
  private:
-  struct State;
-  explicit TX11Presenter(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  struct TState;
+  explicit TX11Presenter(std::unique_ptr<TState> state);
+  std::unique_ptr<TState> state_;
 };
 
 }  // namespace platform

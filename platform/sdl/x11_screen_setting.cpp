@@ -40,21 +40,21 @@ bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSett
   return taken ? now == *taken : OnlySwitchedTo(former, now, width, height);
 }
 
-struct TX11RandrScreen::State {
+struct TX11RandrScreen::TState {
   ::Display* display = nullptr;
   ::Window root = 0;
-  ~State() {
+  ~TState() {
     if (display) XCloseDisplay(display);
   }
 };
 
-TX11RandrScreen::TX11RandrScreen(std::unique_ptr<State> state) : state_(std::move(state)) {}
+TX11RandrScreen::TX11RandrScreen(std::unique_ptr<TState> state) : state_(std::move(state)) {}
 TX11RandrScreen::~TX11RandrScreen() = default;
 
 std::unique_ptr<TX11RandrScreen> TX11RandrScreen::Connect() {
   XSetErrorHandler(IgnoreError);
   XSetIOErrorHandler(EndOnLostServer);
-  auto state = std::make_unique<State>();
+  auto state = std::make_unique<TState>();
   state->display = XOpenDisplay(nullptr);
   if (!state->display) return nullptr;
   int eventBase = 0;

@@ -57,9 +57,9 @@ class TX11RandrScreen {
   bool Restore(const TScreenSetting& former);
 
  private:
-  struct State;
-  explicit TX11RandrScreen(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  struct TState;
+  explicit TX11RandrScreen(std::unique_ptr<TState> state);
+  std::unique_ptr<TState> state_;
 };
 
 }  // namespace platform

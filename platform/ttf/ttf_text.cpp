@@ -13,13 +13,13 @@ namespace {
 // Windows lays fonts out at 96 dots per inch: 8 points are 11 pixels there, and the same here.
 constexpr unsigned kDotsPerInch = 96;
 
-struct FontMatch {
+struct TFontMatch {
   std::string path;
   bool bold = false;
 };
 
-FontMatch FindDefaultBoldSans() {
-  FontMatch match;
+TFontMatch FindDefaultBoldSans() {
+  TFontMatch match;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return match;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
@@ -46,7 +46,7 @@ FontMatch FindDefaultBoldSans() {
 
 }  // namespace
 
-struct TtfText::Rendered {
+struct TTrueTypeText::TRendered {
   std::string text;
   int size = 0;
   std::uint8_t style = 0;
@@ -57,9 +57,9 @@ struct TtfText::Rendered {
   std::vector<std::uint16_t> pixels;  // 5-6-5, the whole cell box
 };
 
-TtfText::TtfText() {
+TTrueTypeText::TTrueTypeText() {
   if (TTF_Init() != 0) return;
-  const FontMatch match = FindDefaultBoldSans();
+  const TFontMatch match = FindDefaultBoldSans();
   if (match.path.empty()) {
     TTF_Quit();
     return;
@@ -74,16 +74,16 @@ TtfText::TtfText() {
   }
 }
 
-TtfText::~TtfText() {
+TTrueTypeText::~TTrueTypeText() {
   if (Available()) TTF_Quit();
 }
 
-bool TtfText::Render(std::string_view text, const TFont& font, TColor brushColor) {
+bool TTrueTypeText::Render(std::string_view text, const TFont& font, TColor brushColor) {
   if (cache_ && cache_->text == text && cache_->size == font.Size && cache_->style == font.Style &&
       cache_->color == font.Color && cache_->brush == brushColor) {
     return cache_->width > 0;
   }
-  auto rendered = std::make_unique<Rendered>();
+  auto rendered = std::make_unique<TRendered>();
   rendered->text = std::string(text);
   rendered->size = font.Size;
   rendered->style = font.Style;
@@ -121,8 +121,8 @@ bool TtfText::Render(std::string_view text, const TFont& font, TColor brushColor
   return cache_->width > 0;
 }
 
-TRect TtfText::Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text,
-                    const TFont& font, TColor brushColor) {
+TRect TTrueTypeText::Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                          const TFont& font, TColor brushColor) {
   if (!Available() || text.empty() || !Render(text, font, brushColor)) return {};
   const int left = std::max(x, 0);
   const int right = std::min(x + cache_->width, surface.Width);

@@ -12,12 +12,12 @@
 
 namespace platform {
 
-class TtfText {
+class TTrueTypeText {
  public:
-  TtfText();
-  ~TtfText();
-  TtfText(const TtfText&) = delete;
-  TtfText& operator=(const TtfText&) = delete;
+  TTrueTypeText();
+  ~TTrueTypeText();
+  TTrueTypeText(const TTrueTypeText&) = delete;
+  TTrueTypeText& operator=(const TTrueTypeText&) = delete;
 
   // False when no font could be found or opened; Draw then does nothing.
   bool Available() const { return !fontPath_.empty(); }
@@ -30,12 +30,12 @@ class TtfText {
              TColor brushColor);
 
  private:
-  struct Rendered;
+  struct TRendered;
   bool Render(std::string_view text, const TFont& font, TColor brushColor);
 
   std::string fontPath_;
   bool faceIsBold_ = false;
-  std::unique_ptr<Rendered> cache_;
+  std::unique_ptr<TRendered> cache_;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace {
 // Statically initialised: the handler may run while the process starts or ends.
 SRWLOCK gLock = SRWLOCK_INIT;
 CONDITION_VARIABLE gLoopGone = CONDITION_VARIABLE_INIT;
-ConsoleControl* gLoops = nullptr;
+TConsoleControl* gLoops = nullptr;
 
 bool EndsTheProcess(DWORD event) {
   return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
@@ -15,7 +15,7 @@ bool EndsTheProcess(DWORD event) {
 
 }  // namespace
 
-ConsoleControl::ConsoleControl() : thread_(GetCurrentThreadId()) {
+TConsoleControl::TConsoleControl() : thread_(GetCurrentThreadId()) {
   // A thread gets its message queue with its first message call; a request posted before would
   // be refused.
   MSG message;
@@ -30,9 +30,9 @@ ConsoleControl::ConsoleControl() : thread_(GetCurrentThreadId()) {
   ReleaseSRWLockExclusive(&gLock);
 }
 
-ConsoleControl::~ConsoleControl() {
+TConsoleControl::~TConsoleControl() {
   AcquireSRWLockExclusive(&gLock);
-  for (ConsoleControl** link = &gLoops; *link; link = &(*link)->next_) {
+  for (TConsoleControl** link = &gLoops; *link; link = &(*link)->next_) {
     if (*link == this) {
       *link = next_;
       break;
@@ -42,10 +42,10 @@ ConsoleControl::~ConsoleControl() {
   WakeAllConditionVariable(&gLoopGone);
 }
 
-BOOL WINAPI ConsoleControl::OnEvent(DWORD event) {
+BOOL WINAPI TConsoleControl::OnEvent(DWORD event) {
   AcquireSRWLockExclusive(&gLock);
   bool asked = false;
-  for (const ConsoleControl* loop = gLoops; loop; loop = loop->next_) {
+  for (const TConsoleControl* loop = gLoops; loop; loop = loop->next_) {
     asked = PostThreadMessageW(loop->thread_, kEndRequest, 0, 0) != FALSE || asked;
   }
   if (asked && EndsTheProcess(event)) {

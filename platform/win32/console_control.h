@@ -13,7 +13,7 @@
 
 namespace platform::win32 {
 
-class ConsoleControl {
+class TConsoleControl {
  public:
   // The thread message that asks the loop of the receiving thread to end.
   static constexpr UINT kEndRequest = WM_APP + 0x51;
@@ -22,18 +22,18 @@ class ConsoleControl {
 
   // Sends the events to the calling thread's loop from now on. The thread must have a message
   // queue already, or the requests would be lost.
-  ConsoleControl();
+  TConsoleControl();
   // The loop is done and its screen given back.
-  ~ConsoleControl();
-  ConsoleControl(const ConsoleControl&) = delete;
-  ConsoleControl& operator=(const ConsoleControl&) = delete;
+  ~TConsoleControl();
+  TConsoleControl(const TConsoleControl&) = delete;
+  TConsoleControl& operator=(const TConsoleControl&) = delete;
 
   // The handler that Windows calls, on a thread of its own.
   static BOOL WINAPI OnEvent(DWORD event);
 
  private:
   DWORD thread_;
-  ConsoleControl* next_ = nullptr;
+  TConsoleControl* next_ = nullptr;
 };
 
 }  // namespace platform::win32

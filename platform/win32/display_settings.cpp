@@ -13,12 +13,12 @@ bool CurrentMode(DEVMODEW& mode) {
 
 }  // namespace
 
-int DisplaySettings::CurrentBitCount() {
+int TDisplaySettings::CurrentBitCount() {
   DEVMODEW mode;
   return CurrentMode(mode) ? static_cast<int>(mode.dmBitsPerPel) : 0;
 }
 
-bool DisplaySettings::TrySwitch(int width, int height, int bitCount) {
+bool TDisplaySettings::TrySwitch(int width, int height, int bitCount) {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
   mode.dmPelsWidth = static_cast<DWORD>(width);
@@ -39,7 +39,7 @@ bool DisplaySettings::TrySwitch(int width, int height, int bitCount) {
   return false;
 }
 
-void DisplaySettings::Restore() {
+void TDisplaySettings::Restore() {
   if (!switched_) return;
   ChangeDisplaySettingsW(nullptr, 0);
   switched_ = false;

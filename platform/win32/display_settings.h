@@ -7,12 +7,12 @@
 namespace platform::win32 {
 
 // Owns the switch: the mode the user had comes back, at the latest, when this ends.
-class DisplaySettings : public TModeSwitcher {
+class TDisplaySettings : public TModeSwitcher {
  public:
-  DisplaySettings() = default;
-  ~DisplaySettings() override { Restore(); }
-  DisplaySettings(const DisplaySettings&) = delete;
-  DisplaySettings& operator=(const DisplaySettings&) = delete;
+  TDisplaySettings() = default;
+  ~TDisplaySettings() override { Restore(); }
+  TDisplaySettings(const TDisplaySettings&) = delete;
+  TDisplaySettings& operator=(const TDisplaySettings&) = delete;
 
   int CurrentBitCount() override;
   bool TrySwitch(int width, int height, int bitCount) override;

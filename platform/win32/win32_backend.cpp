@@ -9,25 +9,25 @@
 
 namespace platform::win32 {
 
-Win32Backend::Win32Backend() {
+TWin32Backend::TWin32Backend() {
   // The default tick of 15.6 ms would stretch the 33 ms frame to 47 ms: ask for 1 ms while the
   // saver runs.
   timerPeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
-Win32Backend::~Win32Backend() {
+TWin32Backend::~TWin32Backend() {
   if (timerPeriodSet_) timeEndPeriod(1);
 }
 
-std::unique_ptr<TDisplayDevice> Win32Backend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<Win32Display>(*this, request);
+std::unique_ptr<TDisplayDevice> TWin32Backend::OpenDisplay(const TDisplayRequest& request) {
+  return std::make_unique<TWin32Display>(*this, request);
 }
 
-void Win32Backend::PumpMessages() {
+void TWin32Backend::PumpMessages() {
   MSG message;
   while (pending_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT ||
-        (message.hwnd == nullptr && message.message == ConsoleControl::kEndRequest)) {
+        (message.hwnd == nullptr && message.message == TConsoleControl::kEndRequest)) {
       Post({TEvent::Kind::Close});
       break;
     }
@@ -36,7 +36,7 @@ void Win32Backend::PumpMessages() {
   }
 }
 
-bool Win32Backend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+bool TWin32Backend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
   const DWORD start = timeGetTime();
   for (;;) {
     PumpMessages();
@@ -56,15 +56,15 @@ bool Win32Backend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeout
   }
 }
 
-int Win32Backend::ShowCursor(bool show) {
+int TWin32Backend::ShowCursor(bool show) {
   return ::ShowCursor(show ? TRUE : FALSE);
 }
 
-std::uint32_t Win32Backend::TimeGetTime() {
+std::uint32_t TWin32Backend::TimeGetTime() {
   return timeGetTime();
 }
 
-bool Win32Backend::QueryPerformanceCounter(std::int64_t& count) {
+bool TWin32Backend::QueryPerformanceCounter(std::int64_t& count) {
   LARGE_INTEGER frequency;
   LARGE_INTEGER now;
   if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) return false;
@@ -73,11 +73,11 @@ bool Win32Backend::QueryPerformanceCounter(std::int64_t& count) {
   return true;
 }
 
-std::uint32_t Win32Backend::GetTickCount() {
+std::uint32_t TWin32Backend::GetTickCount() {
   return ::GetTickCount();
 }
 
-void Win32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
+void TWin32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
   // Also on stderr, for a saver started from a console or a script.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
   std::fflush(stderr);
@@ -90,7 +90,7 @@ void Win32Backend::ShowErrorBox(const std::string& title, const std::string& mes
 namespace platform {
 
 std::unique_ptr<TBackend> CreateBackend() {
-  return std::make_unique<win32::Win32Backend>();
+  return std::make_unique<win32::TWin32Backend>();
 }
 
 }  // namespace platform

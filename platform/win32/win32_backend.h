@@ -21,12 +21,12 @@
 
 namespace platform::win32 {
 
-class Win32Backend : public TBackend {
+class TWin32Backend : public TBackend {
  public:
-  Win32Backend();
-  ~Win32Backend() override;
-  Win32Backend(const Win32Backend&) = delete;
-  Win32Backend& operator=(const Win32Backend&) = delete;
+  TWin32Backend();
+  ~TWin32Backend() override;
+  TWin32Backend(const TWin32Backend&) = delete;
+  TWin32Backend& operator=(const TWin32Backend&) = delete;
 
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
@@ -47,7 +47,7 @@ class Win32Backend : public TBackend {
   std::string title_;
   std::deque<TEvent> pending_;
   bool timerPeriodSet_ = false;
-  ConsoleControl consoleControl_;
+  TConsoleControl consoleControl_;
 };
 
 }  // namespace platform::win32

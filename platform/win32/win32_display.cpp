@@ -19,9 +19,9 @@ constexpr const wchar_t* kWindowClass = L"QuorvaneScreensaverWindow";
 }  // namespace
 
 // The mode switcher as the fallback order sees it, with the test's fault points in front.
-class Win32Display::FaultySwitcher : public TModeSwitcher {
+class TWin32Display::TFaultySwitcher : public TModeSwitcher {
  public:
-  FaultySwitcher(DisplaySettings& settings, const TFaultPoints<TWin32DisplayStep>& faults)
+  TFaultySwitcher(TDisplaySettings& settings, const TFaultPoints<TWin32DisplayStep>& faults)
       : settings_(settings), faults_(faults) {}
   int CurrentBitCount() override { return settings_.CurrentBitCount(); }
   bool TrySwitch(int width, int height, int bitCount) override {
@@ -30,24 +30,24 @@ class Win32Display::FaultySwitcher : public TModeSwitcher {
   }
 
  private:
-  DisplaySettings& settings_;
+  TDisplaySettings& settings_;
   const TFaultPoints<TWin32DisplayStep>& faults_;
 };
 
-Win32Display::Win32Display(Win32Backend& owner, const TDisplayRequest& request,
-                           TFaultPoints<TWin32DisplayStep> faults)
+TWin32Display::TWin32Display(TWin32Backend& owner, const TDisplayRequest& request,
+                             TFaultPoints<TWin32DisplayStep> faults)
     : owner_(owner), faults_(std::move(faults)), width_(request.Width), height_(request.Height) {
   // Each step's result is owned as soon as it is had: a failure at any later step gives it back
   // with the members.
   CreateSurface();
-  FaultySwitcher switcher(settings_, faults_);
+  TFaultySwitcher switcher(settings_, faults_);
   mode_ = TakeScreen(switcher, request);
   CreateMainWindow(request);
 }
 
-Win32Display::~Win32Display() = default;
+TWin32Display::~TWin32Display() = default;
 
-void Win32Display::CreateSurface() {
+void TWin32Display::CreateSurface() {
   using Step = TWin32DisplayStep;
   struct {
     BITMAPINFOHEADER header;
@@ -92,12 +92,12 @@ void Win32Display::CreateSurface() {
   }
 }
 
-void Win32Display::CreateMainWindow(const TDisplayRequest& request) {
+void TWin32Display::CreateMainWindow(const TDisplayRequest& request) {
   using Step = TWin32DisplayStep;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &Win32Display::WindowProc;
+  windowClass.lpfnWndProc = &TWin32Display::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
@@ -125,13 +125,13 @@ void Win32Display::CreateMainWindow(const TDisplayRequest& request) {
   UpdateWindow(window);
 }
 
-TSurfaceMemory Win32Display::BackSurface() {
+TSurfaceMemory TWin32Display::BackSurface() {
   // GDI may still be drawing on the bits; finish before the caller touches them.
   GdiFlush();
   return {bits_, pitch_, width_, height_};
 }
 
-HFONT Win32Display::FontFor(const TFont& font) {
+HFONT TWin32Display::FontFor(const TFont& font) {
   if (font_ && font.Size == fontSize_ && font.Style == fontStyle_) return font_.get();
   LOGFONTW face = defaultFace_;
   // Points at the screen's resolution; negative: the character height, not the cell's.
@@ -151,8 +151,8 @@ HFONT Win32Display::FontFor(const TFont& font) {
   return font_.get();
 }
 
-TRect Win32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
-                            TColor brushColor) {
+TRect TWin32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
+                             TColor brushColor) {
   HFONT hfont = FontFor(font);
   if (!hfont) return {};
   SelectObject(surfaceDc_.get(), hfont);
@@ -173,24 +173,24 @@ TRect Win32Display::TextOut(int x, int y, std::string_view text, const TFont& fo
   return top < bottom ? TRect{0, top, width_, bottom} : TRect{};
 }
 
-void Win32Display::ReleaseCanvas() {
+void TWin32Display::ReleaseCanvas() {
   GdiFlush();
 }
 
-void Win32Display::Flip() {
+void TWin32Display::Flip() {
   HDC targetDc = GetDC(Window());
   if (!targetDc) ThrowLastError("cannot reach the window's device context", "GetDC");
   const TWindowDc target(Window(), targetDc);
   Present(Window(), target.Get());
 }
 
-TPicturePlacement Win32Display::Placement(HWND window, int width, int height) {
+TPicturePlacement TWin32Display::Placement(HWND window, int width, int height) {
   RECT client{};
   GetClientRect(window, &client);
   return PlacePicture(client.right - client.left, client.bottom - client.top, width, height);
 }
 
-void Win32Display::Present(HWND window, HDC target) {
+void TWin32Display::Present(HWND window, HDC target) {
   const TPicturePlacement placement = Placement(window, width_, height_);
   const TRect& picture = placement.Picture;
   if (placement.OneToOne()) {
@@ -209,7 +209,7 @@ void Win32Display::Present(HWND window, HDC target) {
   }
 }
 
-void Win32Display::CharTyped(wchar_t unit) {
+void TWin32Display::CharTyped(wchar_t unit) {
   // A character beyond the basic plane comes as two WM_CHAR messages: join the halves.
   if (unit >= 0xD800 && unit <= 0xDBFF) {
     highSurrogate_ = unit;
@@ -225,18 +225,19 @@ void Win32Display::CharTyped(wchar_t unit) {
   owner_.Post({TEvent::Kind::KeyPress, key});
 }
 
-LRESULT CALLBACK Win32Display::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TWin32Display::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* self = reinterpret_cast<Win32Display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<TWin32Display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   return self->Handle(window, message, wParam, lParam);
 }
 
 // `window` rather than window_: messages come while CreateWindowExW has not yet returned it.
-LRESULT Win32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CHAR:
       CharTyped(static_cast<wchar_t>(wParam));

@@ -17,7 +17,7 @@
 
 namespace platform::win32 {
 
-class Win32Backend;
+class TWin32Backend;
 
 // The steps of taking the screen that a test can make fail (see fault_points.h), in order.
 enum class TWin32DisplayStep {
@@ -31,18 +31,18 @@ enum class TWin32DisplayStep {
   ShowWindow,       // with the window made; the calls cannot fail, the hook can only throw
 };
 
-class Win32Display : public TDisplayDevice {
+class TWin32Display : public TDisplayDevice {
  public:
   // Takes the screen. Raises EPlatformError naming the step and the system's reason when no
   // window or back surface can be had; what the steps before took, the mode included, is then
   // already given back. (The desktop as it is can always be covered: no mode refused leaves the
   // display without one.)
-  Win32Display(Win32Backend& owner, const TDisplayRequest& request,
-               TFaultPoints<TWin32DisplayStep> faults = {});
+  TWin32Display(TWin32Backend& owner, const TDisplayRequest& request,
+                TFaultPoints<TWin32DisplayStep> faults = {});
   // Gives the screen back in the mode it had and closes the window.
-  ~Win32Display() override;
-  Win32Display(const Win32Display&) = delete;
-  Win32Display& operator=(const Win32Display&) = delete;
+  ~TWin32Display() override;
+  TWin32Display(const TWin32Display&) = delete;
+  TWin32Display& operator=(const TWin32Display&) = delete;
 
   TSurfaceMemory BackSurface() override;
   TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
@@ -53,7 +53,7 @@ class Win32Display : public TDisplayDevice {
   HWND Window() const { return window_.get(); }
 
  private:
-  class FaultySwitcher;
+  class TFaultySwitcher;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateSurface();
@@ -64,7 +64,7 @@ class Win32Display : public TDisplayDevice {
   void CharTyped(wchar_t unit);
   HFONT FontFor(const TFont& font);
 
-  Win32Backend& owner_;
+  TWin32Backend& owner_;
   TFaultPoints<TWin32DisplayStep> faults_;
   int width_;
   int height_;
@@ -78,7 +78,7 @@ class Win32Display : public TDisplayDevice {
   TSelection fontSelection_;
   TWindowClass windowClass_;
   TWindowHandle window_;
-  DisplaySettings settings_;
+  TDisplaySettings settings_;
   TWindowLink link_;
   TScreenMode mode_ = TScreenMode::Desktop;
   std::uint16_t* bits_ = nullptr;

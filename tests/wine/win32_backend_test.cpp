@@ -24,7 +24,7 @@ class Win32DisplayTest : public testing::Test {
  protected:
   void SetUp() override {
     depthBefore_ = CurrentDepth();
-    display_ = std::make_unique<Win32Display>(backend_, SaverRequest());
+    display_ = std::make_unique<TWin32Display>(backend_, SaverRequest());
     // What showing the window brought (activation, the pointer's place) is not under test:
     // let it all arrive and drop it.
     TEvent ignored;
@@ -39,8 +39,8 @@ class Win32DisplayTest : public testing::Test {
     return event;
   }
 
-  Win32Backend backend_;
-  std::unique_ptr<Win32Display> display_;
+  TWin32Backend backend_;
+  std::unique_ptr<TWin32Display> display_;
   int depthBefore_ = 0;
 };
 

@@ -55,7 +55,7 @@ void ExpectNamedWithReason(const std::string& message, const std::string& start)
 
 TEST(Win32DisplayStart, EachFailedStepIsNamedWithTheSystemsReasonAndLeavesNothingBehind) {
   ASSERT_NE(CurrentDepth(), 16) << "run this on a screen that is not at 16 bits";
-  Win32Backend backend;
+  TWin32Backend backend;
   const Leftovers before = Look();
   const struct {
     Step step;
@@ -86,7 +86,7 @@ TEST(Win32DisplayStart, EachFailedStepIsNamedWithTheSystemsReasonAndLeavesNothin
       return true;
     });
     try {
-      Win32Display display(backend, SaverRequest(), faults);
+      TWin32Display display(backend, SaverRequest(), faults);
       ADD_FAILURE() << "the display opened";
     } catch (const EDisplayModeRefused& error) {
       ADD_FAILURE() << "a failed step reported as a refused mode: " << error.what();
@@ -101,7 +101,7 @@ TEST(Win32DisplayStart, EachFailedStepIsNamedWithTheSystemsReasonAndLeavesNothin
 
 // A throw once the window is made and the mode switched still gives back both.
 TEST(Win32DisplayStart, AThrowAfterTheWindowIsMadeGivesTheWindowAndTheModeBack) {
-  Win32Backend backend;
+  TWin32Backend backend;
   const Leftovers before = Look();
   std::optional<Leftovers> atThrow;
   const TFaultPoints<Step> faults([&](Step at) {
@@ -109,7 +109,7 @@ TEST(Win32DisplayStart, AThrowAfterTheWindowIsMadeGivesTheWindowAndTheModeBack) 
     atThrow = Look();
     throw std::runtime_error("thrown by the test");
   });
-  EXPECT_THROW(Win32Display(backend, SaverRequest(), faults), std::runtime_error);
+  EXPECT_THROW(TWin32Display(backend, SaverRequest(), faults), std::runtime_error);
   ASSERT_TRUE(atThrow.has_value());
   EXPECT_EQ(*atThrow, (Leftovers{16, true, true}));
   EXPECT_EQ(Look(), before);
@@ -117,14 +117,14 @@ TEST(Win32DisplayStart, AThrowAfterTheWindowIsMadeGivesTheWindowAndTheModeBack) 
 
 // Every switch refused: the desktop as it is, at its own depth, and nothing left when it closes.
 TEST(Win32DisplayStart, RefusedModesLeaveTheDesktopAsItIs) {
-  Win32Backend backend;
+  TWin32Backend backend;
   const Leftovers before = Look();
   const TFaultPoints<Step> faults([](Step at) {
     if (at != Step::SwitchMode) return false;
     SetLastError(ERROR_NOT_SUPPORTED);
     return true;
   });
-  std::optional<Win32Display> display;
+  std::optional<TWin32Display> display;
   display.emplace(backend, SaverRequest(), faults);
   EXPECT_EQ(display->Mode(), TScreenMode::Desktop);
   EXPECT_EQ(Look(), (Leftovers{before.depth, true, true}));

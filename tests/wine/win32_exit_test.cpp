@@ -29,8 +29,8 @@ class ExitPaths : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(depthBefore_, 16) << "run this on a screen that is not at 16 bits";
-    backend_ = std::make_unique<Win32Backend>();
-    display_ = std::make_unique<Win32Display>(*backend_, SaverRequest());
+    backend_ = std::make_unique<TWin32Backend>();
+    display_ = std::make_unique<TWin32Display>(*backend_, SaverRequest());
     ASSERT_EQ(CurrentDepth(), 16);
     // The events of showing the window are not under test.
     TEvent ignored;
@@ -42,8 +42,8 @@ class ExitPaths : public testing::Test {
   bool Next(TEvent& event, DWORD ms = 1000) { return backend_->WaitEvent(event, ms); }
 
   const int depthBefore_ = CurrentDepth();
-  std::unique_ptr<Win32Backend> backend_;
-  std::unique_ptr<Win32Display> display_;
+  std::unique_ptr<TWin32Backend> backend_;
+  std::unique_ptr<TWin32Display> display_;
 };
 
 TEST_F(ExitPaths, SessionEndGivesTheModeBackBeforeTheMessageReturns) {
@@ -84,7 +84,7 @@ TEST_P(ConsoleEvents, EndTheLoopAndHoldTheProcessUntilTheScreenIsBack) {
   int depthOnReturn = 0;
   // As Windows does: the handler runs on a thread of its own.
   std::thread windows([&] {
-    handled = ConsoleControl::OnEvent(c.event);
+    handled = TConsoleControl::OnEvent(c.event);
     depthOnReturn = CurrentDepth();
     returned = true;
   });
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Events, ConsoleEvents,
 // The real display, except that its third flip fails as a lost device would.
 class ThirdFlipFails : public TDisplayDevice {
  public:
-  explicit ThirdFlipFails(std::unique_ptr<Win32Display> real) : real_(std::move(real)) {}
+  explicit ThirdFlipFails(std::unique_ptr<TWin32Display> real) : real_(std::move(real)) {}
   TSurfaceMemory BackSurface() override { return real_->BackSurface(); }
   TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brush) override {
     return real_->TextOut(x, y, text, font, brush);
@@ -133,14 +133,14 @@ class ThirdFlipFails : public TDisplayDevice {
   }
 
  private:
-  std::unique_ptr<Win32Display> real_;
+  std::unique_ptr<TWin32Display> real_;
   int flips_ = 0;
 };
 
-class ThirdFlipFailsBackend : public Win32Backend {
+class ThirdFlipFailsBackend : public TWin32Backend {
  public:
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override {
-    auto real = std::make_unique<Win32Display>(*this, request);
+    auto real = std::make_unique<TWin32Display>(*this, request);
     window = real->Window();
     depthShown = CurrentDepth();
     return std::make_unique<ThirdFlipFails>(std::move(real));

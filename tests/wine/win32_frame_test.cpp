@@ -16,7 +16,7 @@ namespace platform::win32 {
 namespace {
 
 TEST(SaverFrameOnWin32, CreditLineIsOpaqueInItsColourAtTheTopRightOverThePicture) {
-  TApplication application(std::make_unique<Win32Backend>());
+  TApplication application(std::make_unique<TWin32Backend>());
   application.SetTitle(app::kSaverTitle);
   app::TMForm& form = application.CreateForm<app::TMForm>();
   application.ShowMainForm();

@@ -20,7 +20,7 @@ namespace {
 class Win32MessagesTest : public testing::Test {
  protected:
   void SetUp() override {
-    display_ = std::make_unique<Win32Display>(backend_, SaverRequest());
+    display_ = std::make_unique<TWin32Display>(backend_, SaverRequest());
     DropPendingEvents();
   }
 
@@ -46,8 +46,8 @@ class Win32MessagesTest : public testing::Test {
     return pixel;
   }
 
-  Win32Backend backend_;
-  std::unique_ptr<Win32Display> display_;
+  TWin32Backend backend_;
+  std::unique_ptr<TWin32Display> display_;
 };
 
 TEST_F(Win32MessagesTest, PaintShowsTheBackSurfaceAgain) {
