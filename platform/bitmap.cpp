@@ -46,10 +46,21 @@ void TBitmapCanvas::FillRect(const TRect& rect) {
   const int right = std::min(rect.Right, owner_.Width());
   const int top = std::max(rect.Top, 0);
   const int bottom = std::min(rect.Bottom, owner_.Height());
+  if (left >= right) return;
   const std::uint8_t bgr[3] = {BlueOf(Brush.Color), GreenOf(Brush.Color), RedOf(Brush.Color)};
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
   for (int y = top; y < bottom; ++y) {
-    std::uint8_t* row = owner_.ScanLine(y);
-    for (int x = left; x < right; ++x) std::memcpy(row + x * 3, bgr, 3);
+    std::uint8_t* span = owner_.ScanLine(y) + left * 3;
+    if (bgr[0] == bgr[1] && bgr[1] == bgr[2]) {
+      // Black (every image is cleared with it) and greys: one byte value, one call per row.
+      std::memset(span, bgr[0], bytes);
+    } else {
+      std::memcpy(span, bgr, 3);
+      // The filled part doubles with each copy.
+      for (std::size_t done = 3; done < bytes; done *= 2) {
+        std::memcpy(span + done, span, std::min(done, bytes - done));
+      }
+    }
   }
 }
 
