@@ -1,4 +1,12 @@
-# Helpers shared by the Linux end-to-end scripts, which define $work, $frame_watch and fail().
+# Helpers shared by the Linux end-to-end scripts, which define $work, $case_name and $frame_watch.
+
+# Ends the test as failed, with the end of the saver's (and a locker's) error output.
+fail() {
+  echo "FAIL [$case_name]: $*"
+  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
+  [ -s "$work/locker.log" ] && sed 's/^/  locker: /' "$work/locker.log" | tail -n 20
+  exit 1
+}
 
 # Starts Xvfb with the given screen (e.g. 800x600x16); it picks a free display number itself.
 start_xvfb() {

@@ -25,12 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL [$case_name]: $*"
-  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
-  exit 1
-}
-
 source "$(dirname "$0")/e2e_common.sh"
 
 # Starts the saver (extra arguments are passed on) and waits for its window.

@@ -31,13 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL [$case_name]: $*"
-  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
-  [ -s "$work/locker.log" ] && sed 's/^/  locker: /' "$work/locker.log" | tail -n 20
-  exit 1
-}
-
 source "$(dirname "$0")/e2e_common.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

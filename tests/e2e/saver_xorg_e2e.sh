@@ -24,12 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL [$case_name]: $*"
-  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
-  exit 1
-}
-
 source "$(dirname "$0")/e2e_common.sh"
 
 if ! xorg_available; then

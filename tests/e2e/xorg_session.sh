@@ -1,6 +1,6 @@
 # A real X server for the end-to-end tests: Xorg with the dummy video driver, started by the test
 # itself with a configuration of its own, unlike Xvfb able to switch display modes. Sourced by a
-# test script that has set $work (a temporary folder) and defines fail().
+# test script that has set $work (a temporary folder) and sourced e2e_common.sh (for fail).
 #   start_xorg CONFIGURATION   starts the server, exports DISPLAY, sets xorg_pid
 #   stop_xorg                  ends it (also to be called from the script's exit trap)
 # Configurations:
