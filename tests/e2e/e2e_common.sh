@@ -26,3 +26,28 @@ start_xvfb() {
 wait_frames() {
   "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
 }
+
+# Waits up to 20 s for the saver ($saver_pid) to show its window; sets window.
+wait_saver_window() {
+  for _ in $(seq 400); do
+    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
+    sleep 0.05
+  done
+  fail "no saver window within 20 s"
+}
+
+# Waits up to $1 seconds for the saver to exit; sets exit_status.
+wait_exit() {
+  for _ in $(seq $(( $1 * 20 ))); do
+    if ! kill -0 "$saver_pid" 2>/dev/null; then
+      wait "$saver_pid"
+      exit_status=$?
+      saver_pid=""
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}

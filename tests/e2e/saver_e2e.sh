@@ -31,28 +31,7 @@ source "$(dirname "$0")/e2e_common.sh"
 start_saver() {
   "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
   saver_pid=$!
-  for _ in $(seq 400); do
-    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
-    sleep 0.05
-  done
-  fail "no saver window within 20 s"
-}
-
-# Waits up to $1 seconds for the saver to exit; sets exit_status.
-wait_exit() {
-  local tenths=$(( $1 * 10 ))
-  for _ in $(seq "$tenths"); do
-    if ! kill -0 "$saver_pid" 2>/dev/null; then
-      wait "$saver_pid"
-      exit_status=$?
-      saver_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_saver_window
 }
 
 still_running() { kill -0 "$saver_pid" 2>/dev/null; }

@@ -40,27 +40,7 @@ start_saver() {
   "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
   saver_pid=$!
   set +m
-  for _ in $(seq 400); do
-    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
-    sleep 0.05
-  done
-  fail "no saver window within 20 s"
-}
-
-# Waits up to $1 seconds for the saver to exit; sets exit_status.
-wait_exit() {
-  for _ in $(seq $(( $1 * 20 ))); do
-    if ! kill -0 "$saver_pid" 2>/dev/null; then
-      wait "$saver_pid"
-      exit_status=$?
-      saver_pid=""
-      return 0
-    fi
-    sleep 0.05
-  done
-  return 1
+  wait_saver_window
 }
 
 # The exit is armed at the start of the twelfth tick: twelve frames, and one more for a change
