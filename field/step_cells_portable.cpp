@@ -3,24 +3,27 @@
 // Storage: LifeBitmap rows 4 to 298 (all that the step reads) are first gathered into bit rows:
 // bit x % 64 of word x / 64 is cell x, seven words to a row, cells 400 to 447 always 0. The bit
 // rows hold the present generation and take the block removals as the scan goes; LifeBitmap is
-// not read again. Each row's next generation is computed in bits and written at once into
-// ScreenBitmap's row, and with the copy back into LifeBitmap's row too; a removal clears its cells
-// in LifeBitmap when it is found, as the plain scan does.
+// not read again. Each row's next generation is computed in bits and written at once: with the
+// copy back, into LifeBitmap's row first and from there into ScreenBitmap's; a removal clears its
+// cells in LifeBitmap when it is found, as the plain scan does.
 //
 // The work is the AVX2 kernel's (field/step_cells_avx2.cpp, whose header proves why a whole row
 // at a time gives the scan's answer) on 64-bit words instead of 256-bit vectors: bitwise adders
 // count each cell's nine-cell sum, and the block tests run on whole rows of window bits.
 //
-// Between images and bits, a group of eight pixels (24 bytes, three words) is taken at once. Cell
-// i of a group is byte 3i + CellChannel; as 3 and 8 have no common factor, the eight cell bytes
-// fall on eight different bytes of a word, so the three words masked to their cell bytes and ORed
-// hold the whole group in one word. That word shows a cell that is neither 0 nor 200 (such a field
-// is left to the plain kernel), and its eight top bits (200 has its top bit set, 0 has not) come
-// together by one multiplication and go into cell order through a table. Writing goes the other
-// way: a table gives each pattern of eight cells its 24 bytes, and the row's interior cell bytes
-// are blended into ScreenBitmap's row (and LifeBitmap's) whole, in a loop that compilers
-// vectorise. Nothing branches on the cells: a busy field would mispredict such branches often
-// enough to cost more than the work they save.
+// Between images and bits, a block of sixteen pixels (48 bytes, three planes of 16) is taken at
+// once. Cell i of a block is byte 3i + CellChannel; as 3 and 16 have no common factor, the sixteen
+// cell bytes fall on sixteen different bytes of a plane, so the three planes masked to their cell
+// bytes and ORed hold the whole block in one plane, in loops that compilers vectorise. The top
+// bits of each half of the plane (200 has its top bit set, 0 has not) come together by one
+// multiplication and go into cell order through a table; the same top bits give, through another
+// table, what the half must hold if all its cells are 0 or 200, and a row that holds anything
+// else is left to the plain kernel. Writing: most cells keep their value from one generation to
+// the next, so only the blocks of LifeBitmap's row with a change are visited, from a list built
+// without branches, and their changed cells flipped between 0 and 200; ScreenBitmap's row then
+// takes the interior cell bytes of LifeBitmap's in one loop that compilers vectorise. Nothing else
+// branches on the cells: a busy field would mispredict such branches often enough to cost more
+// than the work they save.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -161,43 +164,34 @@ bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
 
 // --- Between images and bits ----------------------------------------------------------------
 
-// The group tables below give byte b of a word the bits 8b .. 8b + 7, as on every target built.
+// The block tables below give byte b of a word the bits 8b .. 8b + 7, as on every target built.
 static_assert(std::endian::native == std::endian::little);
 
-constexpr int kGroupCells = 8;
-constexpr int kGroupWords = 3;
-constexpr int kGroupBytes = kGroupCells * kBytesPerPixel;
-constexpr int kGroups = kFieldWidth / kGroupCells;
+// A block is sixteen pixels, 48 bytes, seen as three planes of 16 bytes. Cell i of a block is
+// byte 3i + CellChannel; as 3 and 16 have no common factor, the sixteen cell bytes fall on sixteen
+// different bytes of a plane, byte (3i + CellChannel) % 16. So the three planes, each masked to
+// its cell bytes and all three ORed, hold the block's sixteen cells in one plane of 16 bytes.
+constexpr int kBlockCells = 16;
+constexpr int kPlanes = 3;
+constexpr int kBlockBytes = kBlockCells * kBytesPerPixel;
+constexpr int kBlocks = kFieldWidth / kBlockCells;
 constexpr int kRowBytes = kFieldWidth * kBytesPerPixel;
-static_assert(kFieldWidth % kGroupCells == 0 && kGroupBytes == 8 * kGroupWords);
-// A live cell has its top bit set, and 200 = 8 x 25 is (top bit >> 4) x 25 without carries.
-static_assert(kAlive >= 0x80 && kAlive % 8 == 0 && kAlive / 8 < 32);
+static_assert(kFieldWidth % kBlockCells == 0 && kBlockBytes == kPlanes * kBlockCells);
+static_assert(kWords * 64 >= kFieldWidth && 64 % kBlockCells == 0);
+// A live cell has its top bit set, and only 0 and 200 take the fast path.
+static_assert(kAlive >= 0x80 && kDead < 0x80);
 
-constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-
-// 0xFF on the cell bytes of the cells in `bits`, a group's three words.
-using TGroupBytes = std::array<std::uint64_t, kGroupWords>;
-constexpr TGroupBytes CellBytes(int channel, unsigned bits) {
-  TGroupBytes words{};
-  for (int cell = 0; cell < kGroupCells; ++cell) {
-    if ((bits >> cell & 1) == 0) continue;
-    const int byte = kBytesPerPixel * cell + channel;
-    words[byte / 8] |= std::uint64_t{0xFF} << (8 * (byte % 8));
-  }
-  return words;
+constexpr int PositionOfCell(int channel, int cell) {
+  return (kBytesPerPixel * cell + channel) % kBlockCells;
 }
-
-// Cell i of a group is byte 3i + channel of its 24; as 3 and 8 have no common factor, the cells'
-// bytes fall on eight different bytes of a word, byte (3i + channel) % 8. So the three words,
-// each masked to its cell bytes and all three ORed, hold the group's eight cells in one word.
-constexpr int ByteOfCell(int channel, int cell) {
-  return (kBytesPerPixel * cell + channel) % 8;
+constexpr int PlaneOfCell(int channel, int cell) {
+  return (kBytesPerPixel * cell + channel) / kBlockCells;
 }
 constexpr bool CellsFallApart() {
   for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-    unsigned bytes = 0;
-    for (int cell = 0; cell < kGroupCells; ++cell) bytes |= 1u << ByteOfCell(channel, cell);
-    if (bytes != 0xFF) return false;
+    unsigned positions = 0;
+    for (int cell = 0; cell < kBlockCells; ++cell) positions |= 1u << PositionOfCell(channel, cell);
+    if (positions != 0xFFFF) return false;
   }
   return true;
 }
@@ -205,6 +199,7 @@ static_assert(CellsFallApart());
 
 // The top bits of eight bytes, bit i from byte i, by one multiplication: each top bit lands in
 // its own bit of the top byte, and no two partial products meet.
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 constexpr std::uint64_t kGatherTopBits = 0x0002040810204081u;
 constexpr unsigned TopBitsOf(std::uint64_t topBits) {
   return static_cast<unsigned>((topBits * kGatherTopBits) >> 56);
@@ -220,46 +215,67 @@ constexpr bool TopBitsAreExact() {
 }
 static_assert(TopBitsAreExact());
 
-// For one channel: the masks that take a group's cells into one word, the order that puts the
-// word's top bits back in cell order, the bytes of each pattern of eight cells (200 on the live
-// cells' bytes), and the bytes of a row that a write keeps (all but its interior cells').
-struct TGroupCodec {
-  TGroupBytes cells;
-  std::uint8_t cellOrder[256];
-  TGroupBytes alive[256];
-  std::uint8_t keep[kRowBytes];
+// Eight bytes of 0 or 200 from their top bits, bit i for byte i.
+struct TTopsToCells {
+  std::uint64_t of[256];
+  constexpr std::uint64_t operator[](unsigned tops) const { return of[tops]; }
 };
-constexpr TGroupCodec MakeGroupCodec(int channel) {
-  TGroupCodec codec{};
-  codec.cells = CellBytes(channel, 0xFF);
-  for (unsigned byteBits = 0; byteBits < 256; ++byteBits) {
-    unsigned cellBits = 0;
-    for (int cell = 0; cell < kGroupCells; ++cell) {
-      cellBits |= (byteBits >> ByteOfCell(channel, cell) & 1) << cell;
-    }
-    codec.cellOrder[byteBits] = static_cast<std::uint8_t>(cellBits);
-  }
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    for (int k = 0; k < kGroupWords; ++k) {
-      codec.alive[bits][k] = CellBytes(channel, bits)[k] & (0x0101010101010101u * kAlive);
+constexpr TTopsToCells MakeTopsToCells() {
+  TTopsToCells table{};
+  for (unsigned tops = 0; tops < 256; ++tops) {
+    for (int i = 0; i < 8; ++i) {
+      if ((tops >> i & 1) != 0) table.of[tops] |= std::uint64_t{kAlive} << (8 * i);
     }
   }
-  for (int g = 0; g < kGroups; ++g) {
-    unsigned interior = 0;
-    for (int cell = 0; cell < kGroupCells; ++cell) {
-      const int x = kGroupCells * g + cell;
-      if (x >= kInteriorLeft && x <= kInteriorRight) interior |= 1u << cell;
-    }
-    for (int k = 0; k < kGroupWords; ++k) {
-      const std::uint64_t keep = ~CellBytes(channel, interior)[k];
-      for (int b = 0; b < 8; ++b) {
-        codec.keep[kGroupBytes * g + 8 * k + b] = static_cast<std::uint8_t>(keep >> (8 * b));
+  return table;
+}
+constexpr TTopsToCells kTopsToCells = MakeTopsToCells();
+
+using TPlane = std::array<std::uint8_t, kBlockCells>;
+
+// For one channel: the masks that take a block's cells into one plane; for each half of a plane,
+// the cells that the top bits of its eight bytes stand for; the plane of each pattern of eight
+// cells, low and high (200 on the live cells' bytes); and for a row, the bytes that a write keeps
+// (all but its interior cells') and those it sets.
+struct TBlockCodec {
+  TPlane cells[kPlanes];
+  std::uint16_t cellsOfHalf[2][256];
+  TPlane alive[2][256];
+  std::uint8_t keep[kRowBytes];
+  std::uint8_t set[kRowBytes];
+};
+constexpr TBlockCodec MakeBlockCodec(int channel) {
+  TBlockCodec codec{};
+  for (int cell = 0; cell < kBlockCells; ++cell) {
+    codec.cells[PlaneOfCell(channel, cell)][PositionOfCell(channel, cell)] = 0xFF;
+  }
+  for (int half = 0; half < 2; ++half) {
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      unsigned cells = 0;
+      for (int cell = 0; cell < kBlockCells; ++cell) {
+        const int position = PositionOfCell(channel, cell);
+        if (position / 8 == half && (bits >> (position % 8) & 1) != 0) cells |= 1u << cell;
       }
+      codec.cellsOfHalf[half][bits] = static_cast<std::uint16_t>(cells);
+    }
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      for (int i = 0; i < 8; ++i) {
+        if ((bits >> i & 1) != 0)
+          codec.alive[half][bits][PositionOfCell(channel, 8 * half + i)] = kAlive;
+      }
+    }
+  }
+  for (int x = 0; x < kFieldWidth; ++x) {
+    const bool interior = x >= kInteriorLeft && x <= kInteriorRight;
+    for (int b = 0; b < kBytesPerPixel; ++b) {
+      const bool written = interior && b == channel;
+      codec.keep[kBytesPerPixel * x + b] = written ? 0x00 : 0xFF;
+      codec.set[kBytesPerPixel * x + b] = written ? 0xFF : 0x00;
     }
   }
   return codec;
 }
-constexpr TGroupCodec kGroupCodecs[3] = {MakeGroupCodec(0), MakeGroupCodec(1), MakeGroupCodec(2)};
+constexpr TBlockCodec kBlockCodecs[3] = {MakeBlockCodec(0), MakeBlockCodec(1), MakeBlockCodec(2)};
 
 inline std::uint64_t LoadWord(const std::uint8_t* p) {
   std::uint64_t word;
@@ -267,60 +283,90 @@ inline std::uint64_t LoadWord(const std::uint8_t* p) {
   return word;
 }
 
-// Gathers LifeBitmap's row into bits; `stray` collects the bits of any cell that is neither 0 nor
-// 200.
-void ReadRow(const std::uint8_t* from, const TGroupCodec& codec, TBitRow& to,
+// Gathers LifeBitmap's row into bits; `stray` is set where a cell is neither 0 nor 200.
+void ReadRow(const std::uint8_t* from, const TBlockCodec& codec, TBitRow& to,
              std::uint64_t& stray) {
-  std::uint8_t bits[sizeof(TBitRow)] = {};
-  for (int g = 0; g < kGroups; ++g) {
-    const std::uint8_t* bytes = from + kGroupBytes * g;
-    const std::uint64_t cells = (LoadWord(bytes) & codec.cells[0]) |
-                                (LoadWord(bytes + 8) & codec.cells[1]) |
-                                (LoadWord(bytes + 16) & codec.cells[2]);
-    // Each cell against what its top bit says it is: 200 or 0 (8 x 25 = 200, no carries).
-    const std::uint64_t top = cells & kTopBits;
-    stray |= cells ^ ((top >> 4) * (kAlive / 8));
-    bits[g] = codec.cellOrder[TopBitsOf(top)];
+  // Each block's cells in one plane, in loops that compilers vectorise.
+  std::uint8_t planes[kBlocks][kBlockCells];
+  for (int b = 0; b < kBlocks; ++b) {
+    const std::uint8_t* block = from + kBlockBytes * b;
+    for (int j = 0; j < kBlockCells; ++j) {
+      planes[b][j] = static_cast<std::uint8_t>((block[j] & codec.cells[0][j]) |
+                                               (block[kBlockCells + j] & codec.cells[1][j]) |
+                                               (block[2 * kBlockCells + j] & codec.cells[2][j]));
+    }
   }
+  std::uint64_t wrong = 0;
+  std::uint16_t bits[kWords * 4] = {};
+  for (int b = 0; b < kBlocks; ++b) {
+    const std::uint64_t low = LoadWord(planes[b]), high = LoadWord(planes[b] + 8);
+    const unsigned lowTops = TopBitsOf(low & kTopBits), highTops = TopBitsOf(high & kTopBits);
+    // Each cell against what its top bit says it is: 200 or 0.
+    wrong |= (low ^ kTopsToCells[lowTops]) | (high ^ kTopsToCells[highTops]);
+    bits[b] =
+        static_cast<std::uint16_t>(codec.cellsOfHalf[0][lowTops] | codec.cellsOfHalf[1][highTops]);
+  }
+  stray |= wrong;
   std::memcpy(to.data(), bits, sizeof bits);
 }
 
-// A row's bytes under `keep` stay, the others become `cells`: loops that compilers vectorise, for
-// one row or for two at once.
-void Blend(std::uint8_t* row, const std::uint8_t* cells, const std::uint8_t* keep) {
-  for (int i = 0; i < kRowBytes; ++i)
-    row[i] = static_cast<std::uint8_t>((row[i] & keep[i]) | cells[i]);
+// Flips the cells of LifeBitmap's row `row` (or of a copy of it) that the bits `changes` mark:
+// as they hold 0 or 200, each becomes the other. Most cells keep their value from one generation
+// to the next, so only the blocks with a change are visited, taken from a list built without
+// branches.
+void FlipCells(std::uint8_t* row, const TBlockCodec& codec, const TBitRow& changes) {
+  std::uint16_t bits[kWords * 4];
+  std::memcpy(bits, changes.data(), sizeof bits);
+  std::uint8_t changed[kBlocks];
+  int count = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    changed[count] = static_cast<std::uint8_t>(b);
+    count += bits[b] != 0;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int b = changed[k];
+    const TPlane& low = codec.alive[0][bits[b] & 0xFF];
+    const TPlane& high = codec.alive[1][bits[b] >> 8];
+    std::uint8_t flips[kBlockBytes];
+    for (int p = 0; p < kPlanes; ++p) {
+      for (int j = 0; j < kBlockCells; ++j) {
+        flips[kBlockCells * p + j] =
+            static_cast<std::uint8_t>((low[j] | high[j]) & codec.cells[p][j]);
+      }
+    }
+    std::uint8_t* block = row + kBlockBytes * b;
+    for (int i = 0; i < kBlockBytes; ++i) block[i] ^= flips[i];
+  }
 }
 
-void BlendBoth(std::uint8_t* row, std::uint8_t* other, const std::uint8_t* cells,
-               const std::uint8_t* keep) {
+// ScreenBitmap's row takes the interior cells of `from`, the row with the next generation.
+void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& codec) {
   for (int i = 0; i < kRowBytes; ++i) {
-    row[i] = static_cast<std::uint8_t>((row[i] & keep[i]) | cells[i]);
-    other[i] = static_cast<std::uint8_t>((other[i] & keep[i]) | cells[i]);
+    to[i] = static_cast<std::uint8_t>((to[i] & codec.keep[i]) | (from[i] & codec.set[i]));
   }
 }
 
-// Writes row y's next generation into the interior of ScreenBitmap, and with `copyBack` into
-// LifeBitmap's too (where a cell keeps its value, writing it again changes nothing).
-void WriteRow(TCellField& field, const TGroupCodec& codec, const TBitRow& next, bool copyBack,
-              int y) {
-  std::uint8_t nextBytes[sizeof(TBitRow)];
-  std::memcpy(nextBytes, next.data(), sizeof nextBytes);
-  std::uint8_t cells[kRowBytes];
-  for (int g = 0; g < kGroups; ++g) {
-    std::memcpy(cells + kGroupBytes * g, codec.alive[nextBytes[g]].data(), kGroupBytes);
-  }
+// Writes row y's next generation, `next`, where the row holds `present` now: into the interior of
+// ScreenBitmap, and with `copyBack` into LifeBitmap's too.
+void WriteRow(TCellField& field, const TBlockCodec& codec, const TBitRow& present,
+              const TBitRow& next, bool copyBack, int y) {
+  TBitRow changes;
+  for (int w = 0; w < kWords; ++w) changes[w] = (present[w] ^ next[w]) & kInterior[w];
   if (copyBack) {
-    BlendBoth(field.ScreenRows[y], field.LifeRows[y], cells, codec.keep);
+    FlipCells(field.LifeRows[y], codec, changes);
+    CopyCells(field.LifeRows[y], field.ScreenRows[y], codec);
   } else {
-    Blend(field.ScreenRows[y], cells, codec.keep);
+    std::uint8_t row[kRowBytes];
+    std::memcpy(row, field.LifeRows[y], kRowBytes);
+    FlipCells(row, codec, changes);
+    CopyCells(row, field.ScreenRows[y], codec);
   }
 }
 
 }  // namespace
 
 bool StepCellsPortable(TCellField& field, bool copyBack) {
-  const TGroupCodec& codec = kGroupCodecs[field.CellChannel];
+  const TBlockCodec& codec = kBlockCodecs[field.CellChannel];
   TBits bits;
   std::uint64_t stray = 0;
   for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
@@ -349,7 +395,7 @@ bool StepCellsPortable(TCellField& field, bool copyBack) {
                      present[w]) &
                 kInterior[w];
     }
-    WriteRow(field, codec, next, copyBack, y);
+    WriteRow(field, codec, present, next, copyBack, y);
   }
   return true;
 }

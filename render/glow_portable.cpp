@@ -1,20 +1,21 @@
 // Glow filter, portable kernel.
 //
 // The filter goes down the rows as the plain kernel does, but takes a whole row at once: no cell
-// reads another cell of its own row. It works on compact rows of one byte per cell, in column
-// order: the LifeBitmap rows y and y + 1, which are what ScreenBitmap's rows y and y + 1 hold after
-// the copy, and the light from above, which is row y - 1 as already filtered (row 4 as copied for
-// row 5). The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which
-// is 7 x min(sum, 893) / 25, is one 16-bit minimum and one multiply-high: a loop over the row
-// that compilers vectorise on any baseline with SIMD. ScreenBitmap's row y is then LifeBitmap's row
-// y with the filtered cells stored into it. Cells go between images and compact rows eight at a
-// time through one word, and nothing branches on the cells: a busy field would mispredict such
-// branches often enough to cost more than the work they save. (Single bytes at a stride of three
-// are slow where the baseline has no byte shuffle, as x86-64's has not, when compilers vectorise
-// them.)
+// reads another cell of its own row. It works on the image rows as they are, every byte of a row
+// at once, in a loop that compilers vectorise on any baseline with SIMD: a cell's diagonal
+// neighbours are the bytes three before and three after it in the rows above and below, so every
+// byte is filtered as if it were a cell, and a mask keeps the result only on the cell bytes. Three
+// times the arithmetic costs no more than taking the cells out of the pixels and putting them
+// back, which no baseline without a byte shuffle (x86-64's has none) does quickly. The light from
+// above is ScreenBitmap's row y - 1 as already filtered (row 4 as copied for row 5); the cell and
+// its neighbours below are LifeBitmap's rows y and y + 1, which are what ScreenBitmap's rows y and
+// y + 1 hold after the copy. The five values are summed in 16 bits, and (sum x 14 / 10, capped at
+// 1250) / 5, which is 7 x min(sum, 893) / 25, is one 16-bit minimum and one multiply-high. Nothing
+// branches on the cells: a busy field would mispredict such branches often enough to cost more
+// than the work they save.
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "field/field_geometry.h"
 #include "render/glow_kernels.h"
@@ -22,10 +23,8 @@
 namespace render {
 namespace {
 
-constexpr int kWidth = field::kFieldWidth;
-constexpr int kRowBytes = kWidth * field::kBytesPerPixel;
-constexpr int kGroupCells = 8;
-static_assert(kWidth % kGroupCells == 0);
+constexpr int kStride = field::kBytesPerPixel;
+constexpr int kRowBytes = field::kFieldWidth * kStride;
 
 // 7 x sum / 25 as (sum x kScale) >> 16, for every sum of five bytes.
 constexpr unsigned kScale = 18351;
@@ -42,7 +41,7 @@ static_assert(ScaleIsExact());
 constexpr std::int16_t kCapSum = 893;
 constexpr bool CapSumIsExact() {
   for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
-    const unsigned capped = sum < kCapSum ? sum : kCapSum;
+    const unsigned capped = sum < static_cast<unsigned>(kCapSum) ? sum : kCapSum;
     const unsigned scaled = (sum * kScale) >> 16;
     if ((capped * kScale) >> 16 != (scaled < 250 ? scaled : 250)) return false;
   }
@@ -50,85 +49,47 @@ constexpr bool CapSumIsExact() {
 }
 static_assert(CapSumIsExact());
 
-// One byte per cell, with a group of room on both sides for the neighbours of the edge columns.
-struct TCompactRow {
-  static constexpr int kPad = kGroupCells;
-  std::uint8_t bytes[kPad + kWidth + kPad] = {};
-  std::uint8_t* At(int x) { return bytes + kPad + x; }
-  const std::uint8_t* At(int x) const { return bytes + kPad + x; }
-};
-
-std::uint64_t LoadWord(const std::uint8_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
+// The bytes of a row that the filter sets: the cell bytes of the filtered columns. The loop below
+// runs from the first filtered cell's byte to the last one's; the bytes before and after are
+// copied.
+constexpr int kFirstByte = field::kGlowLeft * kStride;
+constexpr int kEndByte = (field::kGlowRight + 1) * kStride;
+static_assert(kFirstByte >= kStride && kEndByte + kStride <= kRowBytes);
+using TRowMask = std::array<std::uint8_t, kRowBytes>;
+constexpr TRowMask MakeFiltered(int channel) {
+  TRowMask filtered{};
+  for (int i = kFirstByte; i < kEndByte; ++i) filtered[i] = i % kStride == channel ? 0xFF : 0x00;
+  return filtered;
 }
+constexpr TRowMask kFiltered[3] = {MakeFiltered(0), MakeFiltered(1), MakeFiltered(2)};
 
-// Eight cells at a time, put together in one word.
-void GatherRow(const std::uint8_t* row, int channel, TCompactRow& into) {
-  for (int x = 0; x < kWidth; x += kGroupCells) {
-    const std::uint8_t* bytes = row + field::kBytesPerPixel * x + channel;
-    std::uint64_t cells = 0;
-    for (int i = 0; i < kGroupCells; ++i) {
-      cells |= std::uint64_t{bytes[field::kBytesPerPixel * i]} << (8 * i);
-    }
-    std::memcpy(into.At(x), &cells, sizeof cells);
-  }
-}
-
-// Row y filtered into `light`, from the light above and LifeBitmap's rows y and y + 1; outside the
-// filtered columns `light` holds the copied cells, which is what the next row sees there.
-void FilterRow(const TCompactRow& above, const TCompactRow& life, const TCompactRow& below,
-               TCompactRow& light) {
-  const std::uint8_t* up = above.At(0);
-  const std::uint8_t* at = life.At(0);
-  const std::uint8_t* down = below.At(0);
-  std::uint8_t* out = light.At(0);
-  for (int x = 0; x < field::kGlowLeft; ++x) out[x] = at[x];
-  for (int x = field::kGlowLeft; x <= field::kGlowRight; ++x) {
-    const auto sum =
-        static_cast<std::int16_t>(at[x] + down[x - 1] + down[x + 1] + up[x - 1] + up[x + 1]);
+// Row y filtered into `out` from the light above and LifeBitmap's rows y and y + 1.
+void FilterRow(const std::uint8_t* above, const std::uint8_t* at, const std::uint8_t* below,
+               const std::uint8_t* filtered, std::uint8_t* out) {
+  for (int i = 0; i < kFirstByte; ++i) out[i] = at[i];
+  for (int i = kFirstByte; i < kEndByte; ++i) {
+    const auto sum = static_cast<std::int16_t>(at[i] + below[i - kStride] + below[i + kStride] +
+                                               above[i - kStride] + above[i + kStride]);
     const std::int16_t capped = sum < kCapSum ? sum : kCapSum;
-    out[x] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(capped) * kScale) >> 16);
+    const auto light =
+        static_cast<std::uint8_t>((static_cast<std::uint32_t>(capped) * kScale) >> 16);
+    out[i] = static_cast<std::uint8_t>((at[i] & ~filtered[i]) | (light & filtered[i]));
   }
-  for (int x = field::kGlowRight + 1; x < kWidth; ++x) out[x] = at[x];
-}
-
-// ScreenBitmap's row: the copy of LifeBitmap's, with the filtered cells stored into it from words
-// of eight; outside the filtered columns they are the copied cells again.
-void WriteRow(const std::uint8_t* from, std::uint8_t* to, int channel, const TCompactRow& light) {
-  std::memcpy(to, from, kRowBytes);
-  for (int x = 0; x < kWidth; x += kGroupCells) {
-    std::uint8_t* bytes = to + field::kBytesPerPixel * x + channel;
-    const std::uint64_t cells = LoadWord(light.At(x));
-    for (int i = 0; i < kGroupCells; ++i) {
-      bytes[field::kBytesPerPixel * i] = static_cast<std::uint8_t>(cells >> (8 * i));
-    }
-  }
+  for (int i = kEndByte; i < kRowBytes; ++i) out[i] = at[i];
 }
 
 }  // namespace
 
 void ApplyGlowPortable(field::TCellField& field) {
-  const int c = field.CellChannel;
+  const std::uint8_t* filtered = kFiltered[field.CellChannel].data();
   for (int y = 0; y < field::kFieldHeight; ++y) {
     if (y < field::kGlowTop || y > field::kGlowBottom) {
       std::memcpy(field.ScreenRows[y], field.LifeRows[y], kRowBytes);
     }
   }
-  TCompactRow compact[4];
-  TCompactRow* above = &compact[0];
-  TCompactRow* light = &compact[1];
-  TCompactRow* life = &compact[2];
-  TCompactRow* below = &compact[3];
-  GatherRow(field.LifeRows[field::kGlowTop - 1], c, *above);  // row 4 lights row 5 as copied
-  GatherRow(field.LifeRows[field::kGlowTop], c, *life);
   for (int y = field::kGlowTop; y <= field::kGlowBottom; ++y) {
-    GatherRow(field.LifeRows[y + 1], c, *below);
-    FilterRow(*above, *life, *below, *light);
-    WriteRow(field.LifeRows[y], field.ScreenRows[y], c, *light);
-    std::swap(above, light);
-    std::swap(life, below);
+    FilterRow(field.ScreenRows[y - 1], field.LifeRows[y], field.LifeRows[y + 1], filtered,
+              field.ScreenRows[y]);
   }
 }
 
