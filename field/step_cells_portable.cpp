@@ -339,9 +339,27 @@ void FlipCells(std::uint8_t* row, const TBlockCodec& codec, const TBitRow& chang
   }
 }
 
-// ScreenBitmap's row takes the interior cells of `from`, the row with the next generation.
+// ScreenBitmap's row takes the interior cells of `from`, the row with the next generation. Every
+// cell of the blocks between the first and the last is an interior one, so the same three plane
+// masks serve them all.
 void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& codec) {
-  for (int i = 0; i < kRowBytes; ++i) {
+  static_assert(kBlockCells > kInteriorLeft && kFieldWidth - kBlockCells <= kInteriorRight);
+  for (int i = 0; i < kBlockBytes; ++i) {
+    to[i] = static_cast<std::uint8_t>((to[i] & codec.keep[i]) | (from[i] & codec.set[i]));
+  }
+  // The masks taken apart from `to`, which they might otherwise overlap for all the compiler
+  // knows.
+  TPlane cells[kPlanes];
+  std::memcpy(cells, codec.cells, sizeof cells);
+  for (int b = 1; b < kBlocks - 1; ++b) {
+    for (int p = 0; p < kPlanes; ++p) {
+      for (int j = 0; j < kBlockCells; ++j) {
+        const int i = kBlockBytes * b + kBlockCells * p + j;
+        to[i] = static_cast<std::uint8_t>(to[i] ^ ((to[i] ^ from[i]) & cells[p][j]));
+      }
+    }
+  }
+  for (int i = kRowBytes - kBlockBytes; i < kRowBytes; ++i) {
     to[i] = static_cast<std::uint8_t>((to[i] & codec.keep[i]) | (from[i] & codec.set[i]));
   }
 }
