@@ -310,21 +310,31 @@ void ReadRow(const std::uint8_t* from, const TBlockCodec& codec, TBitRow& to,
   std::memcpy(to.data(), bits, sizeof bits);
 }
 
+// Bit b set where block b of `row` has a bit set.
+std::uint32_t BlocksWithBits(const TBitRow& row) {
+  static_assert(kBlocks <= 32 && 64 / kBlockCells == 4);
+  std::uint32_t blocks = 0;
+  for (int w = 0; w < kWords; ++w) {
+    // Each 16-bit block of the word folded into its top bit, and the four top bits together by
+    // one multiplication.
+    std::uint64_t folded = row[w] | (row[w] << 8);
+    folded |= folded << 4;
+    folded |= folded << 2;
+    folded |= folded << 1;
+    const std::uint64_t tops = folded & 0x8000800080008000u;
+    blocks |= static_cast<std::uint32_t>((tops * 0x0000200040008001u) >> 60) << (4 * w);
+  }
+  return blocks;
+}
+
 // Flips the cells of LifeBitmap's row `row` (or of a copy of it) that the bits `changes` mark:
 // as they hold 0 or 200, each becomes the other. Most cells keep their value from one generation
-// to the next, so only the blocks with a change are visited, taken from a list built without
-// branches.
+// to the next, so only the blocks with a change are visited.
 void FlipCells(std::uint8_t* row, const TBlockCodec& codec, const TBitRow& changes) {
   std::uint16_t bits[kWords * 4];
   std::memcpy(bits, changes.data(), sizeof bits);
-  std::uint8_t changed[kBlocks];
-  int count = 0;
-  for (int b = 0; b < kBlocks; ++b) {
-    changed[count] = static_cast<std::uint8_t>(b);
-    count += bits[b] != 0;
-  }
-  for (int k = 0; k < count; ++k) {
-    const int b = changed[k];
+  for (std::uint32_t blocks = BlocksWithBits(changes); blocks != 0; blocks &= blocks - 1) {
+    const int b = std::countr_zero(blocks);
     const TPlane& low = codec.alive[0][bits[b] & 0xFF];
     const TPlane& high = codec.alive[1][bits[b] >> 8];
     std::uint8_t flips[kBlockBytes];
