@@ -361,6 +361,8 @@ void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& co
   // knows.
   TPlane cells[kPlanes];
   std::memcpy(cells, codec.cells, sizeof cells);
+  // Two blocks a turn: the loop's own counting is a sizeable share of so short a body.
+#pragma GCC unroll 2
   for (int b = 1; b < kBlocks - 1; ++b) {
     for (int p = 0; p < kPlanes; ++p) {
       for (int j = 0; j < kBlockCells; ++j) {
