@@ -298,6 +298,8 @@ void ReadRow(const std::uint8_t* from, const TBlockCodec& codec, TBitRow& to,
   }
   std::uint64_t wrong = 0;
   std::uint16_t bits[kWords * 4] = {};
+  // Two blocks a turn, for the same reason as in CopyCells below.
+#pragma GCC unroll 2
   for (int b = 0; b < kBlocks; ++b) {
     const std::uint64_t low = LoadWord(planes[b]), high = LoadWord(planes[b] + 8);
     const unsigned lowTops = TopBitsOf(low & kTopBits), highTops = TopBitsOf(high & kTopBits);
@@ -361,7 +363,8 @@ void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& co
   // knows.
   TPlane cells[kPlanes];
   std::memcpy(cells, codec.cells, sizeof cells);
-  // Two blocks a turn: the loop's own counting is a sizeable share of so short a body.
+  // Two blocks a turn: the loop's own counting is a sizeable share of so short a body, and the
+  // two blocks' work overlaps.
 #pragma GCC unroll 2
   for (int b = 1; b < kBlocks - 1; ++b) {
     for (int p = 0; p < kPlanes; ++p) {
