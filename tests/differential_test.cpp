@@ -340,6 +340,58 @@ TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
   }
 }
 
+// Pictures mostly dark, whose lit parts reach the rows' ends, rows with no live cell but light from
+// above, and the first and last rows filtered: where the fast sets' whole-row work meets the
+// edges of the filtered area.
+TEST(Differential, GlowOfMostlyDarkPicturesMatchesTheReference) {
+  struct Picture {
+    const char* name;
+    std::function<void(field::TCellField&)> draw;
+  };
+  auto cell = [](field::TCellField& f, int x, int y, std::uint8_t v) { f.LifeCell(x, y) = v; };
+  const Picture pictures[] = {
+      {"nothing", [](field::TCellField&) {}},
+      {"a cell at each filtered end",
+       [&](field::TCellField& f) {
+         cell(f, 2, 100, 200);
+         cell(f, 396, 101, 200);
+       }},
+      {"cells in the unfiltered end columns",
+       [&](field::TCellField& f) {
+         for (int x : {0, 1, 397, 398, 399}) cell(f, x, 150, 255);
+       }},
+      {"a bright row 4 over a dark field",
+       [&](field::TCellField& f) {
+         for (int x = 0; x < 400; ++x) cell(f, x, 4, 255);
+       }},
+      {"light trailing into empty rows, and rows 295 and 296 lit",
+       [&](field::TCellField& f) {
+         cell(f, 200, 50, 250);
+         cell(f, 201, 50, 250);
+         cell(f, 7, 295, 200);
+         cell(f, 390, 296, 77);
+       }},
+      {"only the other channels",
+       [](field::TCellField& f) {
+         f.LifeRows[60][3 * 10] = 255;  // channels 0 and 2; the cells are in channel 1
+         f.LifeRows[60][3 * 300 + 2] = 255;
+       }},
+  };
+  for (platform::TKernelSet kernels : RunnableSets()) {
+    for (const Picture& picture : pictures) {
+      auto product = testkit::MakeField();
+      product->Kernels = kernels;
+      picture.draw(*product);
+      auto expected = testkit::MakeField();
+      testkit::CopyImages(*product, *expected);
+      render::ApplyGlow(*product);
+      reference::ApplyGlow(*expected);
+      EXPECT_TRUE(testkit::SameImages(*product, *expected))
+          << platform::KernelSetName(kernels) << ": " << picture.name;
+    }
+  }
+}
+
 // The composed frame of a picture holding any colours, the credit line included, on each set.
 TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   testkit::OffscreenSaver saver;
