@@ -8,7 +8,8 @@
 # a test that starts while the previous test's server is shutting down fails before its
 # program runs, without a word.
 set -euo pipefail
-prefix=$1
+# Wine takes only an absolute prefix.
+prefix=$(realpath -m -- "$1")
 shift
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
