@@ -211,12 +211,12 @@ void StretchRowDoubledPortable(const std::uint8_t* in, int width, std::uint16_t*
   for (int i = 0; i < chunks; ++i) {
     const int first = chunk::Start(i, width);
     const std::uint8_t* bytes = in + 3 * first;
-    std::uint64_t any = 0, blueRed = 0;
-    for (int w = 0; w < kChunkWords; ++w) {
-      const std::uint64_t word = LoadWord(bytes + 8 * w);
-      any |= word;
-      blueRed |= word & kBlueRed[w % 3];
-    }
+    // The words ORed by their place in the three-word pattern of blue, green and red bytes.
+    std::uint64_t byPlace[3] = {};
+    for (int w = 0; w < kChunkWords; ++w) byPlace[w % 3] |= LoadWord(bytes + 8 * w);
+    const std::uint64_t any = byPlace[0] | byPlace[1] | byPlace[2];
+    const std::uint64_t blueRed =
+        (byPlace[0] & kBlueRed[0]) | (byPlace[1] & kBlueRed[1]) | (byPlace[2] & kBlueRed[2]);
     const bool black = any == 0;
     const bool alreadyBlack = black && blackOnSurface[i] != 0;
     blackOnSurface[i] = black;
