@@ -19,11 +19,11 @@
 // multiplication and go into cell order through a table; the same top bits give, through another
 // table, what the half must hold if all its cells are 0 or 200, and a row that holds anything
 // else is left to the plain kernel. Writing: most cells keep their value from one generation to
-// the next, so only the blocks of LifeBitmap's row with a change are visited, from a list built
-// without branches, and their changed cells flipped between 0 and 200; ScreenBitmap's row then
-// takes the interior cell bytes of LifeBitmap's in one loop that compilers vectorise. Nothing else
-// branches on the cells: a busy field would mispredict such branches often enough to cost more
-// than the work they save.
+// the next, so only the blocks of LifeBitmap's row with a change are visited, found by their bits,
+// and their changed cells flipped between 0 and 200; ScreenBitmap's row then takes the interior
+// cell bytes of LifeBitmap's in one loop that compilers vectorise. Nothing else branches on the
+// cells: a busy field would mispredict such branches often enough to cost more than the work they
+// save.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -235,13 +235,12 @@ using TPlane = std::array<std::uint8_t, kBlockCells>;
 
 // For one channel: the masks that take a block's cells into one plane; for each half of a plane,
 // the cells that the top bits of its eight bytes stand for; the plane of each pattern of eight
-// cells, low and high (200 on the live cells' bytes); and for a row, the bytes that a write keeps
-// (all but its interior cells') and those it sets.
+// cells, low and high (200 on the live cells' bytes); and for a row, the bytes that a write sets
+// (its interior cells').
 struct TBlockCodec {
   TPlane cells[kPlanes];
   std::uint16_t cellsOfHalf[2][256];
   TPlane alive[2][256];
-  std::uint8_t keep[kRowBytes];
   std::uint8_t set[kRowBytes];
 };
 constexpr TBlockCodec MakeBlockCodec(int channel) {
@@ -268,9 +267,7 @@ constexpr TBlockCodec MakeBlockCodec(int channel) {
   for (int x = 0; x < kFieldWidth; ++x) {
     const bool interior = x >= kInteriorLeft && x <= kInteriorRight;
     for (int b = 0; b < kBytesPerPixel; ++b) {
-      const bool written = interior && b == channel;
-      codec.keep[kBytesPerPixel * x + b] = written ? 0x00 : 0xFF;
-      codec.set[kBytesPerPixel * x + b] = written ? 0xFF : 0x00;
+      codec.set[kBytesPerPixel * x + b] = interior && b == channel ? 0xFF : 0x00;
     }
   }
   return codec;
@@ -357,7 +354,7 @@ void FlipCells(std::uint8_t* row, const TBlockCodec& codec, const TBitRow& chang
 void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& codec) {
   static_assert(kBlockCells > kInteriorLeft && kFieldWidth - kBlockCells <= kInteriorRight);
   for (int i = 0; i < kBlockBytes; ++i) {
-    to[i] = static_cast<std::uint8_t>((to[i] & codec.keep[i]) | (from[i] & codec.set[i]));
+    to[i] = static_cast<std::uint8_t>(to[i] ^ ((to[i] ^ from[i]) & codec.set[i]));
   }
   // The masks taken apart from `to`, which they might otherwise overlap for all the compiler
   // knows.
@@ -375,7 +372,7 @@ void CopyCells(const std::uint8_t* from, std::uint8_t* to, const TBlockCodec& co
     }
   }
   for (int i = kRowBytes - kBlockBytes; i < kRowBytes; ++i) {
-    to[i] = static_cast<std::uint8_t>((to[i] & codec.keep[i]) | (from[i] & codec.set[i]));
+    to[i] = static_cast<std::uint8_t>(to[i] ^ ((to[i] ^ from[i]) & codec.set[i]));
   }
 }
 
