@@ -1,8 +1,9 @@
-# Helpers shared by the Linux end-to-end scripts, which define $work, $case_name and $frame_watch.
+# Helpers shared by the Linux end-to-end scripts, which define $work and $frame_watch, and may
+# define $case_name (the failure messages name it, or else the script).
 
 # Ends the test as failed, with the end of the saver's (and a locker's) error output.
 fail() {
-  echo "FAIL [$case_name]: $*"
+  echo "FAIL [${case_name:-$(basename "$0")}]: $*"
   [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
   [ -s "$work/locker.log" ] && sed 's/^/  locker: /' "$work/locker.log" | tail -n 20
   exit 1
