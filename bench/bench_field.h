@@ -5,28 +5,19 @@
 // that has run for a while.
 #pragma once
 
-#include <memory>
-
-#include "app/fire.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
+#include "harness/saver.h"
 
 namespace bench {
 
 constexpr int kTwoSeconds = 60;
 constexpr int kTwentySeconds = 600;
 
-struct Saver {
-  explicit Saver(int generations = kTwoSeconds)
-      : application(std::make_unique<platform::TOffscreenBackend>()) {
-    application.SetTitle(app::kSaverTitle);
-    form = &application.CreateForm<app::TMForm>();
-    application.ShowMainForm();
+struct Saver : harness::OffscreenSaver {
+  explicit Saver(int generations = kTwoSeconds) {
+    Show();
     form->RandomSource.Seed = 0x5EED;
-    for (int i = 0; i < generations; ++i) form->MDXTimerTimer(&form->MDXTimer, 1);
+    for (int i = 0; i < generations; ++i) Tick();
   }
-  platform::TApplication application;
-  app::TMForm* form = nullptr;
 };
 
 }  // namespace bench

@@ -14,7 +14,8 @@
 
 #include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/kernel_set.h"
+#include "harness/kernels.h"
+#include "harness/tick.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
@@ -96,17 +97,13 @@ void ReferencePresentFrame(benchmark::State& state) {
 void ProductTick(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
     std::int32_t w = 0;
-    field::StepLife(f.Field, r, w);
-    render::ApplyGlow(f.Field);
-    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    harness::TickWithoutFlip(f, r, w);
   });
 }
 void ReferenceTick(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource& r) {
     reference::TWarmUp w;
-    reference::StepLife(f.Field, r, w);
-    reference::ApplyGlow(f.Field);
-    reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    harness::ReferenceTickWithoutFlip(f, r, w);
   });
 }
 
@@ -120,13 +117,10 @@ void OnBothFields(benchmark::internal::Benchmark* benchmark) {
 
 // The product's tick and its routines on one kernel set, for each set this machine can run.
 void RegisterKernelSets() {
-  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
-    if (!platform::CanRun(kernels)) continue;
-    const std::string suffix = "/kernels:" + std::string(platform::KernelSetName(kernels));
-    auto on = [kernels](app::TMForm& f) {
-      f.Field.Kernels = kernels;
-      f.MDXDraw.Surface().Canvas().Kernels = kernels;
-    };
+  for (harness::TKernelSet kernels : harness::kAllKernelSets) {
+    if (!harness::CanRun(kernels)) continue;
+    const std::string suffix = "/kernels:" + harness::KernelSetName(kernels);
+    auto on = [kernels](app::TMForm& f) { harness::PinKernelSet(f, kernels); };
     auto add = [&](const char* name, auto routine) {
       benchmark::RegisterBenchmark((name + suffix).c_str(), [=](benchmark::State& state) {
         RunOnField(state, routine, on);
@@ -143,9 +137,7 @@ void RegisterKernelSets() {
     });
     add("ProductTick", [](app::TMForm& f, field::TRandomSource& r) {
       std::int32_t w = 0;
-      field::StepLife(f.Field, r, w);
-      render::ApplyGlow(f.Field);
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      harness::TickWithoutFlip(f, r, w);
     });
   }
 }

@@ -23,7 +23,8 @@
 
 #include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/kernel_set.h"
+#include "harness/kernels.h"
+#include "harness/tick.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
@@ -34,7 +35,7 @@ constexpr int kRepetitions = 31;
 constexpr int kMaxGenerations = 100000;
 
 struct Options {
-  std::optional<platform::TKernelSet> kernels;  // none: the saver's own choice
+  harness::TKernelSet kernels = *harness::KernelSetArgument("auto");
   int generations = bench::kTwentySeconds;
 };
 
@@ -89,14 +90,12 @@ void ReferenceCompose(app::TMForm& f, field::TRandomSource&) {
   reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
 }
 void ProductTick(app::TMForm& f, field::TRandomSource& r) {
-  ProductStep(f, r);
-  ProductGlow(f, r);
-  ProductCompose(f, r);
+  std::int32_t w = 0;
+  harness::TickWithoutFlip(f, r, w);
 }
 void ReferenceTick(app::TMForm& f, field::TRandomSource& r) {
-  ReferenceStep(f, r);
-  ReferenceGlow(f, r);
-  ReferenceCompose(f, r);
+  reference::TWarmUp w;
+  harness::ReferenceTickWithoutFlip(f, r, w);
 }
 
 struct Routine {
@@ -134,14 +133,12 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     }
     const std::string_view value = argv[++i];
     if (arg == "--kernels") {
-      if (value == "auto") {
-        options.kernels.reset();
-      } else if (auto set = platform::ParseKernelSet(value)) {
-        options.kernels = set;
-      } else {
+      const auto set = harness::KernelSetArgument(value);
+      if (!set) {
         error = "unknown kernel set '" + std::string(value) + "'";
         return std::nullopt;
       }
+      options.kernels = *set;
     } else {
       int n = -1;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -161,20 +158,17 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = Parse(argc, argv, error);
   if (!options) return Usage(error);
-  const platform::TKernelSet kernels = options->kernels.value_or(platform::BestKernelSet());
-  if (!platform::CanRun(kernels)) {
-    std::fprintf(stderr, "quorvane-timing: this %s cannot run the %s kernels\n",
-                 kernels == platform::TKernelSet::Avx2 ? "CPU or build" : "machine",
-                 std::string(platform::KernelSetName(kernels)).c_str());
+  const harness::TKernelSet kernels = options->kernels;
+  if (const std::string refused = harness::CannotRun(kernels); !refused.empty()) {
+    std::fprintf(stderr, "quorvane-timing: %s\n", refused.c_str());
     return 2;
   }
 
   bench::Saver saver(options->generations);
-  saver.form->Field.Kernels = kernels;
-  saver.form->MDXDraw.Surface().Canvas().Kernels = kernels;
+  harness::PinKernelSet(*saver.form, kernels);
   const auto snapshot = std::make_unique<Snapshot>(saver.form->Field);
 
-  std::printf("kernels=%s\n", std::string(platform::KernelSetName(kernels)).c_str());
+  std::printf("kernels=%s\n", harness::KernelSetName(kernels).c_str());
   for (const Routine& routine : kRoutines) {
     std::vector<std::int64_t> product, reference;
     for (int i = 0; i < kRepetitions; ++i) {

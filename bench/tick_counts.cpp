@@ -14,45 +14,36 @@
 #include <string_view>
 
 #include "bench_field.h"
-#include "field/step_life.h"
-#include "platform/kernel_set.h"
-#include "reference/reference_saver.h"
-#include "render/apply_glow.h"
-#include "render/present_frame.h"
+#include "harness/kernels.h"
+#include "harness/tick.h"
 
 int main(int argc, char** argv) {
   const std::string_view which = argc > 1 ? argv[1] : "";
   const int ticks = argc > 2 ? std::atoi(argv[2]) : 20;
   const int generations = argc > 3 ? std::atoi(argv[3]) : bench::kTwoSeconds;
   const std::string_view kernelName = argc > 4 ? argv[4] : "auto";
-  const std::optional<platform::TKernelSet> kernels =
-      kernelName == "auto" ? platform::BestKernelSet() : platform::ParseKernelSet(kernelName);
+  const std::optional<harness::TKernelSet> kernels = harness::KernelSetArgument(kernelName);
   if ((which != "product" && which != "reference") || ticks <= 0 || generations < 0 || !kernels) {
     std::fprintf(stderr,
                  "usage: quorvane-ticks product|reference [TICKS] [GENERATIONS] "
                  "[auto|plain|portable|avx2]\n");
     return 2;
   }
-  if (!platform::CanRun(*kernels)) {
-    std::fprintf(stderr, "quorvane-ticks: this CPU or build cannot run the %s kernels\n", argv[4]);
+  if (const std::string refused = harness::CannotRun(*kernels); !refused.empty()) {
+    std::fprintf(stderr, "quorvane-ticks: %s\n", refused.c_str());
     return 2;
   }
   bench::Saver saver(generations);
   app::TMForm& f = *saver.form;
-  f.Field.Kernels = *kernels;
-  f.MDXDraw.Surface().Canvas().Kernels = *kernels;
+  harness::PinKernelSet(f, *kernels);
   reference::TWarmUp referenceWarmUp;
   for (int i = 0; i < ticks; ++i) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
     if (which == "product") {
-      field::StepLife(f.Field, f.RandomSource, f.FrameCount);
-      render::ApplyGlow(f.Field);
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      harness::TickWithoutFlip(f, f.RandomSource, f.FrameCount);
     } else {
-      reference::StepLife(f.Field, f.RandomSource, referenceWarmUp);
-      reference::ApplyGlow(f.Field);
-      reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      harness::ReferenceTickWithoutFlip(f, f.RandomSource, referenceWarmUp);
     }
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("tick");

@@ -1,5 +1,5 @@
 # Cross build for 64-bit ARM Linux with Debian's g++-aarch64-linux-gnu.
-#   cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+#   cmake --preset arm64        (CMakePresets.json: the build folder build-arm64)
 # Test programs run under qemu-user through CTest's cross-compiling emulator, with the target's
 # libraries from Debian's cross packages.
 set(CMAKE_SYSTEM_NAME Linux)

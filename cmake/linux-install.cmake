@@ -1,5 +1,5 @@
 # What `cmake --install` puts on a Linux system, and the Debian package made from it by CPack
-# (tools/package.sh): the saver, its man page, its desktop entry and its icons.
+# (scripts/package.sh): the saver, its man page, its desktop entry and its icons.
 set(CMAKE_INSTALL_DOCDIR share/doc/quorvane CACHE PATH "Documentation of the saver")
 include(GNUInstallDirs)
 

@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64).
-#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows      (CMakePresets.json: the build folder build-windows)
 # Test programs run under Wine through CTest's cross-compiling emulator, in a Wine prefix of
 # the build tree's own.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -15,7 +15,7 @@ set(CMAKE_RC_COMPILER ${QUORVANE_MINGW_TRIPLET}-windres)
 # GCC for Win64 keeps the stack only 16-byte aligned, so the 32-byte values that the AVX2 kernels
 # spill there may be misaligned, where an aligned move faults. The assembler encodes every aligned
 # vector move as the unaligned one, which is exact at any address and as fast on aligned data;
-# tools/check-vector-moves.sh proves on the built programs that no aligned 32-byte move is left.
+# scripts/check-vector-moves.sh proves on the built programs that no aligned 32-byte move is left.
 set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVANE_MINGW_TRIPLET})

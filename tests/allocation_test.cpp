@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/kernel_set.h"
-#include "testkit.h"
+#include "harness/kernels.h"
+#include "harness/saver.h"
 
 namespace {
 
@@ -51,20 +51,19 @@ TEST(Allocations, NoneInAThousandTicksOfARunningSaver) {
   ::operator delete(::operator new(16));
   ASSERT_EQ(allocations - probe, 1) << "operator new is not the counting one";
 
-  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
-    if (!platform::CanRun(kernels)) continue;
-    testkit::OffscreenSaver saver;
+  for (harness::TKernelSet kernels : harness::kAllKernelSets) {
+    if (!harness::CanRun(kernels)) continue;
+    harness::OffscreenSaver saver;
     saver.Show();
-    saver.form->Field.Kernels = kernels;
-    saver.form->MDXDraw.Surface().Canvas().Kernels = kernels;
+    harness::PinKernelSet(*saver.form, kernels);
     // Start-up ends with the first frame: it renders the credit line once and keeps it, and the
     // offscreen backend makes its copy of the screen.
     saver.Tick();
     const long before = allocations;
     for (int i = 0; i < 1000; ++i) saver.Tick();
     const long during = allocations - before;
-    EXPECT_EQ(during, 0) << platform::KernelSetName(kernels);
-    EXPECT_EQ(saver.backend->Flips(), 1001) << platform::KernelSetName(kernels);
+    EXPECT_EQ(during, 0) << harness::KernelSetName(kernels);
+    EXPECT_EQ(saver.backend->Flips(), 1001) << harness::KernelSetName(kernels);
   }
 }
 

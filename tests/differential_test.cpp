@@ -12,6 +12,7 @@
 #include "field/kernels.h"
 #include "field/seed_disc.h"
 #include "field/step_life.h"
+#include "harness/saver.h"
 #include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
@@ -394,7 +395,7 @@ TEST(Differential, GlowOfMostlyDarkPicturesMatchesTheReference) {
 
 // The composed frame of a picture holding any colours, the credit line included, on each set.
 TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
-  testkit::OffscreenSaver saver;
+  harness::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
   const platform::TSurfaceMemory surface = saver.form->MDXDraw.Surface().MemoryForDirectWrites();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "harness/saver.h"
 #include "reference/reference_saver.h"
 #include "testkit.h"
 
@@ -22,7 +23,7 @@ TEST(FormCreate, HidesThePointerWhateverItsCountWas) {
     int calls;
   };
   for (const Case c : {Case{0, 1}, Case{3, 4}, Case{-2, 1}}) {
-    testkit::OffscreenSaver saver(
+    harness::OffscreenSaver saver(
         false, [&](platform::TOffscreenBackend& b) { b.SetCursorCount(c.before); });
     EXPECT_EQ(saver.backend->ShowCursorCalls(), c.calls) << "count before " << c.before;
     EXPECT_LT(saver.backend->CursorCount(), 0);
@@ -36,7 +37,7 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
     std::uint32_t seed;
   };
   for (const Case c : {Case{0x1234'5678'9ABC'DEF0, 77, 0x9ABCDEF0u}, Case{std::nullopt, 77, 77u}}) {
-    testkit::OffscreenSaver saver(false, [&](platform::TOffscreenBackend& b) {
+    harness::OffscreenSaver saver(false, [&](platform::TOffscreenBackend& b) {
       b.SetPerformanceCounter(c.counter);
       b.SetTickCount(c.tickCount);
     });
@@ -49,7 +50,7 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
 }
 
 TEST(FormCreate, AppliesTheFixedSettingsBeforeTheDisplayIsSetUp) {
-  testkit::OffscreenSaver saver(false);
+  harness::OffscreenSaver saver(false);
   app::TMForm& form = *saver.form;
   EXPECT_EQ(form.Field.CellChannel, 1);
   EXPECT_EQ(form.MDXTimer.Interval, 33);
@@ -79,12 +80,12 @@ TEST(MDXTimerTimer, EachTickShowsTheReferenceFrame) {
     probe.Seed = seed;
     if (probe.Random(20) != 0 && probe.Random(20) == 0) break;
   }
-  testkit::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
+  harness::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
     b.SetPerformanceCounter(std::int64_t{seed});
   });
   saver.Show();
   // The reference draws on a display of its own, with the same text renderer.
-  testkit::OffscreenSaver drawing(true);
+  harness::OffscreenSaver drawing(true);
   drawing.Show();
   auto expected = testkit::MakeField();
   testkit::CopyImages(saver.form->Field, *expected);
@@ -111,7 +112,7 @@ TEST(MDXTimerTimer, EachTickShowsTheReferenceFrame) {
 }
 
 TEST(MDXTimerTimer, ArmsTheExitInTheTwelfthTickAndKeepsCounting) {
-  testkit::OffscreenSaver saver(false);
+  harness::OffscreenSaver saver(false);
   saver.Show();
   for (int tick = 1; tick <= 11; ++tick) {
     saver.Tick();
@@ -145,7 +146,7 @@ class ExitRule : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitRule, EndsOnlyAfterTheWarmUpAndOnlyForEnoughInput) {
   const ExitCase& c = GetParam();
-  testkit::OffscreenSaver saver(false);
+  harness::OffscreenSaver saver(false);
   saver.Show();
   for (int i = 0; i < c.ticks; ++i) saver.Tick();
   for (const TEvent& e : c.events) {
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 // armed, distances count from there, so a move of 4 from it goes on and one of 5 ends.
 TEST(ExitRule, PositionRecordedDuringTheWarmUpIsTheBaseAfterIt) {
   for (int ticksBefore : {0, 11}) {
-    testkit::OffscreenSaver saver(false);
+    harness::OffscreenSaver saver(false);
     saver.Show();
     for (int i = 0; i < ticksBefore; ++i) saver.Tick();
     saver.form->MDXDraw.MouseMove(400, 300);
@@ -204,7 +205,7 @@ TEST(ExitRule, PositionRecordedDuringTheWarmUpIsTheBaseAfterIt) {
 }
 
 TEST(SaverRun, KeyAfterTheWarmUpEndsTheLoopAndGivesTheScreenBack) {
-  testkit::OffscreenSaver saver(false);
+  harness::OffscreenSaver saver(false);
   saver.backend->Post(200, Key('x'));  // during the warm-up: ignored
   saver.backend->Post(500, Key('x'));
   saver.backend->CloseAt(5000);
@@ -216,7 +217,7 @@ TEST(SaverRun, KeyAfterTheWarmUpEndsTheLoopAndGivesTheScreenBack) {
 }
 
 TEST(SaverRun, PointerJumpAfterTheWarmUpEndsItButASlowWalkDoesNot) {
-  testkit::OffscreenSaver saver(false);
+  harness::OffscreenSaver saver(false);
   for (int i = 0; i < 100; ++i) saver.backend->Post(10 * i, Move(3 * i, 10));
   saver.backend->Post(1500, Move(400, 300));
   saver.backend->CloseAt(5000);
@@ -226,7 +227,7 @@ TEST(SaverRun, PointerJumpAfterTheWarmUpEndsItButASlowWalkDoesNot) {
 }
 
 TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
-  testkit::OffscreenSaver saver(false, [](platform::TOffscreenBackend& b) { b.FailFlipAfter(3); });
+  harness::OffscreenSaver saver(false, [](platform::TOffscreenBackend& b) { b.FailFlipAfter(3); });
   saver.backend->CloseAt(5000);
   EXPECT_EQ(saver.app.Run(), 1);
   EXPECT_FALSE(saver.backend->ClosedByScript());
@@ -252,7 +253,7 @@ TEST(SaverRun, DisplayFailureShowsTheErrorThatFitsItAndFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
-    testkit::OffscreenSaver saver(false, c.fail);
+    harness::OffscreenSaver saver(false, c.fail);
     EXPECT_EQ(saver.app.Run(), 1);
     ASSERT_EQ(saver.backend->ErrorBoxes().size(), 1u);
     EXPECT_EQ(saver.backend->ErrorBoxes()[0], c.shown);

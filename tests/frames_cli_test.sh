@@ -26,7 +26,7 @@ trap 'rm -rf "$tmp"' EXIT
 "$tool" --frames 2 --png "$tmp/frame.png" >/dev/null
 check "png written" '[ "$(head -c 8 "$tmp/frame.png" | od -An -tx1 | tr -d " \n")" = "89504e470d0a1a0a" ]'
 
-for args in "--bogus" "--frames -1" "--frames ten" "--seed 0xZZ" "--seed" "--seed 0x100000000" "--frames 3 extra"; do
+for args in "--bogus" "--kernels" "--kernels sse9" "--frames -1" "--frames ten" "--seed 0xZZ" "--seed" "--seed 0x100000000" "--frames 3 extra"; do
   # shellcheck disable=SC2086
   "$tool" $args >"$tmp/out" 2>"$tmp/err"
   status=$?

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/saver.h"
 #include "testkit.h"
 
 namespace {
@@ -35,7 +36,7 @@ void FillPicture(platform::TBitmap& picture, std::uint8_t green) {
 }
 
 TEST(PresentFrame, BlackPictureShowsOnlyTheCreditLineAtTheTopRight) {
-  testkit::OffscreenSaver saver;
+  harness::OffscreenSaver saver;
   if (!saver.backend->HasFont()) GTEST_SKIP() << "no font on this system";
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
@@ -61,7 +62,7 @@ TEST(PresentFrame, BlackPictureShowsOnlyTheCreditLineAtTheTopRight) {
 }
 
 TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
-  testkit::OffscreenSaver saver;
+  harness::OffscreenSaver saver;
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
   FillPicture(picture, 250);
@@ -100,7 +101,7 @@ TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
 }
 
 TEST(PresentFrame, WithoutAFontTheFrameIsDrawnWithoutTheCreditLine) {
-  testkit::OffscreenSaver saver(/*withText=*/false);
+  harness::OffscreenSaver saver(/*withText=*/false);
   saver.Show();
   FillPicture(saver.form->Field.ScreenBitmap, 0);
   render::PresentFrame(saver.form->MDXDraw, saver.form->Field.ScreenBitmap);

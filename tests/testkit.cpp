@@ -5,15 +5,6 @@
 namespace testkit {
 namespace {
 
-std::unique_ptr<platform::TOffscreenBackend> NewBackend(
-    bool withText, const std::function<void(platform::TOffscreenBackend&)>& configure,
-    platform::TOffscreenBackend*& raw) {
-  auto backend = std::make_unique<platform::TOffscreenBackend>(withText);
-  if (configure) configure(*backend);
-  raw = backend.get();
-  return backend;
-}
-
 // xorshift32: independent of the saver's own random source.
 std::uint32_t Next(std::uint32_t& s) {
   s ^= s << 13;
@@ -86,14 +77,6 @@ void CopyImages(field::TCellField& from, field::TCellField& to) {
     std::memcpy(to.LifeRows[y], from.LifeRows[y], 1200);
     std::memcpy(to.ScreenRows[y], from.ScreenRows[y], 1200);
   }
-}
-
-OffscreenSaver::OffscreenSaver(bool withText,
-                               const std::function<void(platform::TOffscreenBackend&)>& configure)
-    : app(NewBackend(withText, configure, backend)) {
-  app.Initialize();
-  app.SetTitle(app::kSaverTitle);
-  form = &app.CreateForm<app::TMForm>();
 }
 
 }  // namespace testkit

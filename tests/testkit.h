@@ -1,9 +1,8 @@
 // Small helpers shared by the tests: fields drawn from patterns or at random, counts and
-// comparisons, and a whole saver on the offscreen backend.
+// comparisons. A whole saver is the harness's (harness/saver.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/fire.h"
 #include "field/cell_field.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
 
 namespace testkit {
 
@@ -42,19 +38,5 @@ void FillBlockRich(field::TCellField& f, std::uint32_t seed);
 // Byte-for-byte equality of both images.
 bool SameImages(field::TCellField& a, field::TCellField& b);
 void CopyImages(field::TCellField& from, field::TCellField& to);
-
-// A complete saver on the offscreen backend, created as the program entry creates it.
-struct OffscreenSaver {
-  // `configure` runs on the backend before the form is created.
-  explicit OffscreenSaver(bool withText = true,
-                          const std::function<void(platform::TOffscreenBackend&)>& configure = {});
-  platform::TOffscreenBackend* backend;  // owned by app
-  platform::TApplication app;
-  app::TMForm* form = nullptr;
-
-  // Takes the screen, as the first showing of the main window does.
-  void Show() { app.ShowMainForm(); }
-  void Tick() { form->MDXTimerTimer(&form->MDXTimer, 1); }
-};
 
 }  // namespace testkit

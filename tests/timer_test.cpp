@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "harness/saver.h"
 #include "testkit.h"
 
 namespace {
@@ -27,7 +28,7 @@ class TimerTest : public testing::Test {
     for (const Tick& tick : ticks) t.push_back(tick.at);
     return t;
   }
-  testkit::OffscreenSaver saver{false};
+  harness::OffscreenSaver saver{false};
   std::vector<Tick> ticks;
 };
 
@@ -52,7 +53,7 @@ TEST_F(TimerTest, SlowFrameGivesLagCountButStillOneGeneration) {
   EXPECT_EQ(ticks[0].lag, 1);
   for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].lag, 3) << "tick " << i;
   // The same number of plain ticks on a twin saver gives the same field.
-  testkit::OffscreenSaver twin{false};
+  harness::OffscreenSaver twin{false};
   twin.Show();
   for (std::size_t i = 0; i < ticks.size(); ++i) twin.Tick();
   EXPECT_TRUE(testkit::SameImages(saver.form->Field, twin.form->Field));
@@ -89,7 +90,7 @@ TEST_F(TimerTest, ClockFaultsGiveOneTickThenTheNormalCadence) {
   };
   for (const Case c : {Case{"steps back a second", -1000}, Case{"steps back to zero", -99},
                        Case{"resumes after eight hours", 8ll * 3600 * 1000}}) {
-    testkit::OffscreenSaver s{false};
+    harness::OffscreenSaver s{false};
     std::vector<Tick> seen;
     s.form->MDXTimer.OnTimer = [&](platform::TObject* sender, int lag) {
       seen.push_back({s.backend->Now(), lag});

@@ -1,8 +1,11 @@
 // quorvane-frames: runs the saver headless on the offscreen backend and prints, after each tick,
 //   <tick> live=<live cells> life=<FNV-1a of LifeBitmap> screen=<FNV-1a of ScreenBitmap>
 // The first disc is drawn from the start state as always; --seed stands for the clock's value.
+// --kernels runs every per-frame routine on one kernel set (auto, the default, is the saver's own
+// choice); every set prints the same lines. A set that this CPU or build cannot run is refused
+// with exit status 2, as is bad input. --png is there only on builds with a PNG library.
 //
-//   quorvane-frames [--seed S] [--frames N] [--png FILE]
+//   quorvane-frames [--seed S] [--frames N] [--kernels auto|plain|portable|avx2] [--png FILE]
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -10,16 +13,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/fire.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
+#include "harness/kernels.h"
+#include "harness/saver.h"
+#if QUORVANE_FRAMES_PNG
 #include "png_file.h"
+#endif
 
 namespace {
 
 struct Options {
   std::uint32_t seed = 0;
   std::uint64_t frames = 1;
+  std::optional<harness::TKernelSet> kernels;  // none: the saver's own choice
   std::string png;
 };
 
@@ -49,7 +54,7 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text, std::uint64_t ma
 int Usage(const std::string& message) {
   std::fprintf(stderr,
                "quorvane-frames: %s (usage: quorvane-frames [--seed S] [--frames N] "
-               "[--png FILE])\n",
+               "[--kernels auto|plain|portable|avx2] [--png FILE])\n",
                message.c_str());
   return 2;
 }
@@ -80,13 +85,22 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
-    if (flag != "--seed" && flag != "--frames" && flag != "--png") {
+    if (flag != "--seed" && flag != "--frames" && flag != "--kernels" && flag != "--png") {
       return Usage("unknown argument '" + std::string(flag) + "'");
     }
     if (i + 1 >= argc) return Usage(std::string(flag) + " needs a value");
     const std::string_view value = argv[++i];
     if (flag == "--png") {
+#if QUORVANE_FRAMES_PNG
       options.png = value;
+      continue;
+#else
+      return Usage("--png is not available in this build");
+#endif
+    }
+    if (flag == "--kernels") {
+      options.kernels = harness::KernelSetArgument(value);
+      if (!options.kernels) return Usage("unknown kernel set '" + std::string(value) + "'");
       continue;
     }
     const auto number = ParseNumber(value, flag == "--seed" ? 0xFFFFFFFFull : 0xFFFFFFFFFFull);
@@ -100,26 +114,34 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto owned = std::make_unique<platform::TOffscreenBackend>();
-  platform::TOffscreenBackend& backend = *owned;
-  backend.SetPerformanceCounter(options.seed);  // the clock's reading that seeds the source
-  platform::TApplication application(std::move(owned));
-  application.Initialize();
-  application.SetTitle(app::kSaverTitle);
-  app::TMForm& form = application.CreateForm<app::TMForm>();
-  application.ShowMainForm();
+  if (options.kernels) {
+    const std::string refused = harness::CannotRun(*options.kernels);
+    if (!refused.empty()) {
+      std::fprintf(stderr, "quorvane-frames: %s\n", refused.c_str());
+      return 2;
+    }
+  }
+
+  // The clock's reading that seeds the source.
+  harness::OffscreenSaver saver(
+      true, [&](platform::TOffscreenBackend& b) { b.SetPerformanceCounter(options.seed); });
+  saver.Show();
+  if (options.kernels) harness::PinKernelSet(*saver.form, *options.kernels);
+  app::TMForm& form = *saver.form;
 
   for (std::uint64_t tick = 1; tick <= options.frames; ++tick) {
-    form.MDXTimerTimer(&form.MDXTimer, 1);
+    saver.Tick();
     std::printf("%" PRIu64 " live=%d life=%016" PRIx64 " screen=%016" PRIx64 "\n", tick,
                 LiveCells(form), Fnv1a(form.Field.LifeBitmap), Fnv1a(form.Field.ScreenBitmap));
   }
+#if QUORVANE_FRAMES_PNG
   if (!options.png.empty()) {
     std::string error;
-    if (!tools::WritePng565(options.png, backend.Screen(), 800, 600, error)) {
+    if (!tools::WritePng565(options.png, saver.backend->Screen(), 800, 600, error)) {
       std::fprintf(stderr, "quorvane-frames: %s\n", error.c_str());
       return 1;
     }
   }
+#endif
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

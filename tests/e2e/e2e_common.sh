@@ -1,33 +1,65 @@
-# Helpers shared by the Linux end-to-end scripts, which define $work, $case_name and $frame_watch.
+# The shell library of the end-to-end tests (Linux and Wine) and of bench/idle-cost. What a
+# script sets before it calls these, where it uses them:
+#   case_name            what a failure names (else the script)
+#   fail_logs            files whose last lines a failure shows, e.g. the saver's stderr
+#   work                 a temporary folder of the test's own (start_xvfb)
+#   frame_watch          frame_watch, built for the build machine (see frame_watch.cpp)
+#   frame_wait_seconds   the bound of one wait for frames (30 by default)
+#   saver_pid            the running saver (wait_saver_window, wait_exit)
+#
+#   fail MESSAGE              ends the test as failed
+#   launch_xvfb SCREEN LOG    an Xvfb server (e.g. 800x600x16) on a free display number:
+#                             sets xvfb_pid and xvfb_display; fails (status 1) if it did not start
+#   start_xvfb SCREEN         the same as the test's display: DISPLAY exported
+#   wait_frames N             waits until the screen has shown at least N new frames
+#   warm_up                   waits out the saver's warm-up, after which input ends it
+#   now_ms                    the clock in milliseconds
+#   wait_saver_window         waits for the saver's window; sets window
+#   wait_exit SECONDS         waits for the saver to exit; sets exit_status
 
-# Ends the test as failed, with the end of the saver's (and a locker's) error output.
+# Ends the test as failed, with the end of each of the logs.
 fail() {
-  echo "FAIL [$case_name]: $*"
-  [ -s "$work/saver.err" ] && sed 's/^/  saver: /' "$work/saver.err" | tail -n 20
-  [ -s "$work/locker.log" ] && sed 's/^/  locker: /' "$work/locker.log" | tail -n 20
+  echo "FAIL [${case_name:-$(basename "$0")}]: $*"
+  local log
+  for log in ${fail_logs[@]+"${fail_logs[@]}"}; do
+    [ -s "$log" ] && sed "s/^/  $(basename "${log%.*}"): /" "$log" | tail -n 20
+  done
   exit 1
 }
 
-# Starts Xvfb with the given screen (e.g. 800x600x16); it picks a free display number itself.
-start_xvfb() {
-  exec 5>"$work/displayfd"
-  Xvfb -displayfd 5 -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+launch_xvfb() {
+  local screen=$1 log=$2
+  # -displayfd: the server picks a free display number itself, so parallel servers never clash.
+  # -noreset: without it the server resets, pointer included, whenever its last client leaves.
+  Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$log.displayfd" >"$log" 2>&1 &
   xvfb_pid=$!
-  exec 5>&-
   for _ in $(seq 400); do
-    [ -s "$work/displayfd" ] && break
+    [ -s "$log.displayfd" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/displayfd")"
+  [ -s "$log.displayfd" ] || return 1
+  xvfb_display=":$(head -n 1 "$log.displayfd")"
 }
 
-# Waits until the saver has shown at least N new frames (see frame_watch.cpp).
+start_xvfb() {
+  launch_xvfb "$1" "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=$xvfb_display
+}
+
 wait_frames() {
-  "$frame_watch" "$1" 30 || fail "fewer than $1 frames shown within 30 s"
+  local seconds=${frame_wait_seconds:-30}
+  [ -n "${frame_watch:-}" ] || fail "no frame_watch to wait on frames with"
+  "$frame_watch" "$1" "$seconds" || fail "fewer than $1 frames shown within $seconds s"
 }
 
-# Waits up to 20 s for the saver ($saver_pid) to show its window; sets window.
+# The exit is armed at the start of the twelfth tick: wait for twelve frames, and one more for a
+# change of the screen that was not a frame (the window's first showing, a mode switch).
+warm_up() { wait_frames 13; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to 20 s for the saver to show its window.
 wait_saver_window() {
   for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
@@ -38,9 +70,8 @@ wait_saver_window() {
   fail "no saver window within 20 s"
 }
 
-# Waits up to $1 seconds for the saver to exit; sets exit_status.
 wait_exit() {
-  for _ in $(seq $(( $1 * 20 ))); do
+  for _ in $(seq $(($1 * 20))); do
     if ! kill -0 "$saver_pid" 2>/dev/null; then
       wait "$saver_pid"
       exit_status=$?

@@ -13,6 +13,7 @@ close_request=${4:-}
 frame_watch=${5:-}
 test_window=${6:-}
 work=$(mktemp -d)
+fail_logs=("$work/saver.err")
 xvfb_pid=""
 saver_pid=""
 other_pid=""
@@ -42,10 +43,6 @@ shot() {
 }
 
 probe_value() { "$probe" "$work/$1.ppm" | sed -n "s/^$2=//p"; }
-
-# The exit is armed at the start of the twelfth tick: wait for twelve frames, and one more for
-# a change of the screen that was not a frame.
-warm_up() { wait_frames 13; }
 
 case "$case_name" in
   picture)
@@ -159,12 +156,12 @@ case "$case_name" in
     start_xvfb 800x600x16
     start_saver
     wait_frames 1
-    lost=$(date +%s%N)
+    lost=$(now_ms)
     kill -9 "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
     wait_exit 10 || fail "the saver still runs 10 s after losing its display"
-    echo "ended $(( ($(date +%s%N) - lost) / 1000000 )) ms after losing its display"
+    echo "ended $(($(now_ms) - lost)) ms after losing its display"
     [ "$exit_status" != 0 ] || fail "losing the display reported success"
     ;;
   letterbox)

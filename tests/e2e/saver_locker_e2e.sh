@@ -17,6 +17,7 @@ probe=$3
 frame_watch=$4
 test_window=$5
 work=$(mktemp -d)
+fail_logs=("$work/saver.err" "$work/locker.log")
 xvfb_pid=""
 saver_pid=""
 window_pid=""
@@ -32,8 +33,6 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/e2e_common.sh"
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Whether process $1 still runs. A process that has ended but whose parent has not yet collected
 # it (a zombie) has ended.

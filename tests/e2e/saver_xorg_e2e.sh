@@ -14,6 +14,7 @@ probe=$3
 frame_watch=$4
 case_name=xorg-$config
 work=$(mktemp -d)
+fail_logs=("$work/saver.err")
 saver_pid=""
 source "$(dirname "$0")/xorg_session.sh"
 
@@ -42,12 +43,6 @@ start_saver() {
   set +m
   wait_saver_window
 }
-
-# The exit is armed at the start of the twelfth tick: twelve frames, and one more for a change
-# of the screen that was not a frame (the mode switch).
-warm_up() { wait_frames 13; }
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # Waits up to 2 s from $1 (ms) for the output to show the former mode; sets restored_ms.
 wait_restored() {

@@ -13,12 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "app/fire.h"
-#include "field/step_life.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
+#include "harness/saver.h"
 
 namespace {
 
@@ -50,15 +46,15 @@ namespace fuzz {
 
 void RunSession(const std::uint8_t* data, std::size_t size, TTickWork work) {
   FuzzedDataProvider input(data, size);
-  auto owned = std::make_unique<platform::TOffscreenBackend>(/*withText=*/false);
-  platform::TOffscreenBackend& backend = *owned;
   // Virtual time starts far from both ends of its 64 bits, so that the clock jumps below (at most
   // 2^31 each) cross the 32-bit clock's wrap but never the virtual clock's own; the 32-bit clock
   // still reads 0 when the timer is enabled.
-  backend.SetClock(std::uint64_t{1} << 40);
-  platform::TApplication application(std::move(owned));
-  application.SetTitle(app::kSaverTitle);
-  app::TMForm& form = application.CreateForm<app::TMForm>();
+  harness::OffscreenSaver saver(/*withText=*/false, [](platform::TOffscreenBackend& b) {
+    b.SetClock(std::uint64_t{1} << 40);
+  });
+  platform::TOffscreenBackend& backend = *saver.backend;
+  platform::TApplication& application = saver.app;
+  app::TMForm& form = *saver.form;
   // Nothing is shown when the ticks only step, so the screen is not taken either: events reach
   // the form all the same.
   if (work == TTickWork::WholeFrame) application.ShowMainForm();

@@ -13,10 +13,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "run_on_xvfb: $*" >&2
-  exit 1
-}
+# What the shared helpers' failure messages name.
+case_name="run_on_xvfb $(basename "${1:-}")"
 source "$(dirname "$0")/../e2e/e2e_common.sh"
 
 start_xvfb 1024x768x24

@@ -10,12 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "app/fire.h"
-#include "platform/application.h"
-#include "platform/offscreen/offscreen_backend.h"
+#include "harness/saver.h"
 
 namespace {
 
@@ -67,18 +64,16 @@ int main(int argc, char** argv) {
     (std::strcmp(argv[i], "--ticks") == 0 ? ticks : seed) = value;
   }
 
-  auto owned = std::make_unique<platform::TOffscreenBackend>();
-  owned->SetPerformanceCounter(static_cast<std::int64_t>(seed));
-  platform::TApplication application(std::move(owned));
-  application.SetTitle(app::kSaverTitle);
-  app::TMForm& form = application.CreateForm<app::TMForm>();
-  application.ShowMainForm();
+  harness::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
+    b.SetPerformanceCounter(static_cast<std::int64_t>(seed));
+  });
+  saver.Show();
 
   long baseline = 0;
   long largest = 0;
   for (unsigned long long tick = 1; tick <= ticks; ++tick) {
-    form.MDXTimerTimer(&form.MDXTimer, 1);
-    const std::string broken = CheckImages(form.Field);
+    saver.Tick();
+    const std::string broken = CheckImages(saver.form->Field);
     if (!broken.empty()) {
       std::printf("FAIL: tick %llu: %s\n", tick, broken.c_str());
       return 1;

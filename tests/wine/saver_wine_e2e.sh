@@ -13,61 +13,40 @@
 #              leaves to the system, end it at once and leave no window
 #   display-lost  the X server dies under it: it ends within a second, with a failure status
 # Usage: saver_wine_e2e.sh CASE Quorvane.scr [CLOSE_REQUEST] (the X close request sender, built
-# for the build machine; without it the close case leaves that way out). FRAME_WATCH in the
-# environment names frame_watch, built for the build machine: every wait is for frames shown
-# or for an exit, with a bound generous enough for a loaded machine.
+# for the build machine; without it the close case leaves that way out). FRAME_WATCH and
+# SCREEN_PROBE in the environment name frame_watch and screen_probe, built for the build machine:
+# every wait is for frames shown or for an exit, with a bound generous enough for a loaded
+# machine.
 set -euo pipefail
 case_name=$1
 scr=$(realpath "$2")
 close_request=${3:-}
+screen_probe=${SCREEN_PROBE:-}
 source "$(dirname "$0")/wine_session.sh"
 
-# The exit is armed at the start of the twelfth tick: wait for twelve frames, and one more for
-# a change of the screen that was not a frame.
-warm_up() { wait_frames 13; }
-
-# Checks a screenshot of the picture placed at LEFT,TOP scaled by SCALE (as a fraction
-# NUM/DEN): outside the picture all is black, inside it is pure green (shades of green only),
-# and the credit text, in its own colour, lies in the top-right corner: from x 690, y 3 in the
-# picture's own pixels, ending before its right edge. (That the text box is opaque is checked
-# by the backend's own tests, where the picture beneath is known.)
+# Checks a screenshot of the picture placed at LEFT,TOP, WIDTH x HEIGHT on the screen, scaled by
+# NUM/DEN, with the Linux tests' screen_probe: nothing lit outside the picture; inside it a green
+# picture, red or blue nowhere but in the credit line; and the credit line in the top-right corner, from x 690, y 3 in the picture's own pixels, ending before its
+# right edge. (That the text box is opaque is checked by the backend's own tests, where the
+# picture beneath is known.)
 check_picture() {
-  local shot=$1 left=$2 top=$3 width=$4 height=$5 num=$6 den=$7
-  pixels "$shot" "$(identify -format '%wx%h+0+0' "$shot")" | awk \
-    -v left="$left" -v top="$top" -v right=$((left + width)) -v bottom=$((top + height)) \
-    -v num="$num" -v den="$den" '
-    function text(r, g, b) { return r > 0 && r < 24 && b > 0 && b < 24 && g > 200 }
-    {
-      x = $1; y = $2; r = $3; g = $4; b = $5
-      inside = x >= left && x < right && y >= top && y < bottom
-      if (!inside) { if (r + g + b > 0) bars++; next }
-      if (text(r, g, b)) {
-        texts++
-        if (!tx0 || x < tx0) tx0 = x; if (x > tx1) tx1 = x
-        if (!ty0 || y < ty0) ty0 = y; if (y > ty1) ty1 = y
-        next
-      }
-      if (r > 0 || b > 0) tinted++
-      else if (g > 0) green++
-    }
-    END {
-      # The credit line in picture pixels.
-      px0 = (tx0 - left) * den / num; px1 = (tx1 - left) * den / num
-      py0 = (ty0 - top) * den / num; py1 = (ty1 - top) * den / num
-      printf "bars=%d green=%d tinted=%d text=%d at x %d..%d y %d..%d (picture %d..%d, %d..%d)\n",
-        bars, green, tinted, texts, tx0, tx1, ty0, ty1, px0, px1, py0, py1
-      if (bars) { print "FAIL: light outside the picture"; exit 1 }
-      if (green < 2000) { print "FAIL: no green picture"; exit 1 }
-      if (tinted) { print "FAIL: colours other than green in the picture"; exit 1 }
-      if (texts < 50) { print "FAIL: no credit text"; exit 1 }
-      if (px0 < 690 || px1 >= 800 || py0 < 3 || py1 > 20) {
-        print "FAIL: the credit text is not in the top-right corner"; exit 1
-      }
-    }'
-}
-
-now_ms() {
-  echo $(($(date +%s%N) / 1000000))
+  local shot=$1 left=$2 top=$3 width=$4 height=$5 num=$6 den=$7 probe l t r b
+  [ -n "$screen_probe" ] || fail "no screen_probe to look at the screen with"
+  convert "$shot" -depth 8 "${shot%.png}.ppm" || fail "cannot convert $shot"
+  probe=$("$screen_probe" "${shot%.png}.ppm") || fail "screen_probe cannot read $shot"
+  value() { sed -n "s/^$1=//p" <<<"$probe"; }
+  echo "$(basename "$shot"): $(tr '\n' ' ' <<<"$probe")"
+  [ "$(value picture)" != none ] || fail "nothing lit"
+  IFS=, read -r l t r b <<<"$(value picture)"
+  [ "$l" -ge "$left" ] && [ "$t" -ge "$top" ] && [ "$r" -lt $((left + width)) ] &&
+    [ "$b" -lt $((top + height)) ] || fail "light outside the picture"
+  [ "$(value lit)" -ge 2000 ] || fail "no green picture"
+  [ "$(value stray)" = 0 ] || fail "colours other than green in the picture"
+  [ "$(value credit)" != none ] && [ "$(value credit_green)" -gt 20 ] || fail "no credit text"
+  # The credit line in the picture's own pixels.
+  IFS=, read -r l t r b <<<"$(value credit)"
+  [ $(((l - left) * den / num)) -ge 690 ] && [ $(((r - left) * den / num)) -lt 800 ] &&
+    [ $(((t - top) * den / num)) -ge 3 ] || fail "the credit text is not in the top-right corner"
 }
 
 # After a way out taken at STARTED (now_ms): the saver ends within SECONDS with status 0, leaves

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/fire.h"
-#include "platform/application.h"
+#include "harness/saver.h"
 #include "platform/errors.h"
 #include "platform/win32/console_control.h"
 #include "platform/win32/win32_backend.h"
@@ -194,14 +193,11 @@ class ErrorBoxWatch {
 TEST(ErrorInsideATick, IsShownInTheErrorBoxAfterTheModeIsGivenBack) {
   const int depthBefore = CurrentDepth();
   ASSERT_NE(depthBefore, 16) << "run this on a screen that is not at 16 bits";
-  auto backend = std::make_unique<ThirdFlipFailsBackend>();
-  ThirdFlipFailsBackend& failing = *backend;
-  TApplication application(std::move(backend));
-  application.SetTitle(app::kSaverTitle);
-  application.CreateForm<app::TMForm>();
+  harness::Saver<ThirdFlipFailsBackend> saver(std::make_unique<ThirdFlipFailsBackend>());
+  ThirdFlipFailsBackend& failing = *saver.backend;
 
   ErrorBoxWatch box(failing);
-  EXPECT_EQ(application.Run(), 1);
+  EXPECT_EQ(saver.app.Run(), 1);
   box.Join();
 
   EXPECT_EQ(failing.depthShown, 16);

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/fire.h"
-#include "platform/application.h"
+#include "harness/saver.h"
 #include "platform/win32/win32_backend.h"
 #include "render/present_frame.h"
 
@@ -16,10 +15,9 @@ namespace platform::win32 {
 namespace {
 
 TEST(SaverFrameOnWin32, CreditLineIsOpaqueInItsColourAtTheTopRightOverThePicture) {
-  TApplication application(std::make_unique<TWin32Backend>());
-  application.SetTitle(app::kSaverTitle);
-  app::TMForm& form = application.CreateForm<app::TMForm>();
-  application.ShowMainForm();
+  harness::Saver<TWin32Backend> saver(std::make_unique<TWin32Backend>());
+  saver.Show();
+  app::TMForm& form = *saver.form;
 
   TBitmap& picture = form.Field.ScreenBitmap;
   for (int y = 0; y < 300; ++y) {

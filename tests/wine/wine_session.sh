@@ -7,13 +7,13 @@
 #   start_saver_in_terminal SCR [ARGS...]  the same, in a terminal of its own
 #   wait_for_window                    the saver's window id once it is shown (WINDOW)
 #   wait_for_exit SECONDS              waits for the saver to end: its status in EXIT_STATUS
-#   wait_frames N                      waits until the screen has shown N new frames
 #   saver_windows                      how many windows with the saver's title there are
 #   mode_changes                       the saver's display-mode calls, "switch" or "restore"
 #   saver_output                       what the saver wrote, without Wine's trace
 #   lose_display                       kills the X server under the running saver
 #   screenshot FILE                    the whole screen as PNG
-#   pixels FILE WxH+X+Y                "x y r g b" lines of a region (8 bits a channel)
+# and the end-to-end tests' own library (fail, wait_frames, warm_up, now_ms: e2e_common.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_common.sh"
 
 # Wine as wine64 takes it, with address randomisation off (see wine-fixed-layout.sh).
 WINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/wine-fixed-layout.sh"
@@ -27,13 +27,9 @@ SAVER_PID=
 WAIT_PID=  # what to `wait` on for the saver's status: the saver, or the terminal it runs in
 XVFB_PID=
 SESSION_DIR=
-# frame_watch, built for the build machine (see frame_watch.cpp); the caller sets it.
-FRAME_WATCH=${FRAME_WATCH:-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# frame_watch, built for the build machine (see frame_watch.cpp); the caller sets FRAME_WATCH.
+frame_watch=${FRAME_WATCH:-}
+frame_wait_seconds=60
 
 end_session() {
   if [ -n "$SAVER_PID" ] && kill -0 "$SAVER_PID" 2>/dev/null; then
@@ -52,22 +48,13 @@ end_session() {
 }
 
 start_session() {
-  local geometry=$1 display
+  local geometry=$1 started=0
   SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
   trap end_session EXIT
-  # -displayfd: the server picks a free display number itself, so parallel tests never clash.
-  # -noreset: without it the server resets, pointer included, whenever its last client leaves.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
-    >"$SESSION_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    display=$(cat "$SESSION_DIR/display" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$SESSION_DIR/xvfb.log")"
-    sleep 0.1
-  done
-  [ -n "$display" ] || fail "Xvfb gave no display number"
-  export DISPLAY=:$display
+  launch_xvfb "$geometry" "$SESSION_DIR/xvfb.log" || started=$?
+  XVFB_PID=$xvfb_pid
+  [ "$started" = 0 ] || fail "Xvfb did not start: $(cat "$SESSION_DIR/xvfb.log")"
+  export DISPLAY=$xvfb_display
   export WINEPREFIX=$SESSION_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko downloads in a fresh prefix
   # The first start of a fresh prefix builds it; do that before anything is timed.
@@ -128,11 +115,6 @@ wait_for_window() {
   fail "no saver window within 30 s"
 }
 
-wait_frames() {
-  [ -n "$FRAME_WATCH" ] || fail "no frame_watch to wait on frames with"
-  "$FRAME_WATCH" "$1" 60 || fail "fewer than $1 frames shown within 60 s"
-}
-
 saver_running() {
   kill -0 "$SAVER_PID" 2>/dev/null
 }
@@ -174,9 +156,4 @@ lose_display() {
 
 screenshot() {
   import -window root "$1"
-}
-
-pixels() {
-  convert "$1" -crop "$2" -depth 8 txt:- |
-    sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
 }

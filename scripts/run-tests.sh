@@ -4,34 +4,32 @@
 # under Wine, and the release artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
+source scripts/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES
 
 jobs=$(nproc)
-# Everything on, also where the saver's own set-up built this folder with the saver alone.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=ON \
-  -DQUORVANE_BENCH=ON -DQUORVANE_TOOLS=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# Each configuration in a folder of its own (CMakePresets.json).
+cmake --preset linux
+cmake --build --preset linux -j "$jobs"
+ctest --preset linux -j "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 # The saver driven by arbitrary input under libFuzzer, for a bounded time.
-bash tools/run-fuzz.sh
+bash scripts/run-fuzz.sh
 
 # The Windows saver, cross-built, its tests under Wine.
-bash tools/run-windows-tests.sh
+bash scripts/run-windows-tests.sh
 
 # The core and its tests on 64-bit ARM, under qemu-user.
-bash tools/run-arm64-tests.sh
+bash scripts/run-arm64-tests.sh
 
 # The release artifacts: the Debian package, checked with lintian, and the Windows zip; then the
 # saver as the package installs it, in a screen locker's windows.
-bash tools/package.sh
+bash scripts/package.sh
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x dist/quorvane_*.deb "$unpacked"

@@ -4,17 +4,17 @@
 # once its first few frames have passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
+source scripts/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES
 
-# The saver alone: the tests, benchmarks and tools need packages that only the test command installs.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
-  -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target quorvane
+# The saver alone, in a folder of its own: the tests, benchmarks and tools need packages that only
+# the test command installs, and the test build's folder keeps its tests.
+cmake --preset saver >/dev/null
+cmake --build --preset saver -j "$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "The saver needs a display. Run this from a desktop session, or on a virtual display:" >&2
-  echo "  xvfb-run -s '-screen 0 800x600x16' ./build/quorvane" >&2
+  echo "  xvfb-run -s '-screen 0 800x600x16' ./build-saver/quorvane" >&2
   exit 1
 fi
-exec ./build/quorvane
+exec ./build-saver/quorvane

@@ -9,10 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 frame_seconds=${FUZZ_FRAME_SECONDS:-20}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVANE_FUZZ=ON -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_TESTS=OFF \
-  -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target saver_fuzzer saver_frame_fuzzer
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd build-fuzz

@@ -4,7 +4,7 @@
 # saver with a short text on installing it. Usage: package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
+source scripts/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $WINDOWS_PACKAGES
 
@@ -14,9 +14,8 @@ rm -rf dist
 mkdir -p dist
 
 # Linux: the saver alone, installed under /usr.
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF -DQUORVANE_TOOLS=OFF >/dev/null
-cmake --build build-package -j "$jobs"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$jobs"
 (cd build-package && cpack -G DEB -B "$PWD/../dist" >/dev/null)
 rm -rf dist/_CPack_Packages
 deb=$(ls dist/*.deb)
@@ -39,10 +38,8 @@ MANWIDTH=80 man -l "$root/usr/share/man/man6/quorvane.6.gz" 2>/dev/null | grep -
   { echo "the man page does not render" >&2; exit 1; }
 
 # Windows: the saver alone, cross-built, with its install text.
-cmake -S . -B build-package-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF \
-  -DQUORVANE_TOOLS=OFF >/dev/null
-cmake --build build-package-windows -j "$jobs" --target quorvane-scr
+cmake --preset package-windows >/dev/null
+cmake --build --preset package-windows -j "$jobs"
 staging=$(mktemp -d)
 cp build-package-windows/Quorvane.scr "$staging/"
 x86_64-w64-mingw32-strip "$staging/Quorvane.scr"
