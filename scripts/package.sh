@@ -44,8 +44,9 @@ staging=$(mktemp -d)
 cp build-package-windows/Quorvane.scr "$staging/"
 x86_64-w64-mingw32-strip "$staging/Quorvane.scr"
 sed 's/$/\r/' data/windows-install.txt >"$staging/INSTALL.txt"  # Notepad's line ends
+sed 's/$/\r/' LICENSE >"$staging/LICENSE.txt"
 zip="$PWD/dist/quorvane-$version-windows-x64.zip"
-(cd "$staging" && cmake -E tar cf "$zip" --format=zip Quorvane.scr INSTALL.txt)
+(cd "$staging" && cmake -E tar cf "$zip" --format=zip Quorvane.scr INSTALL.txt LICENSE.txt)
 rm -rf "$staging"
 echo "Windows zip: $zip"
 ls -l dist

@@ -7,6 +7,8 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev lib
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock clang
   libclang-rt-14-dev"
+# The formatting and clang-tidy checks (scripts/check-style.sh).
+STYLE_PACKAGES="clang-format clang-tidy"
 # Making and checking the release artifacts (scripts/package.sh).
 PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.

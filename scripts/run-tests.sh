@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite, then the unit tests once more under
+# Builds everything and runs the whole test suite, checks the formatting and clang-tidy's
+# findings, then runs the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzer, the Windows saver's tests
 # under Wine, and the release artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES $STYLE_PACKAGES
 
 jobs=$(nproc)
 # Each configuration in a folder of its own (CMakePresets.json).
 cmake --preset linux
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux -j "$jobs"
+
+# Formatting and clang-tidy, over the sources that the build above compiled.
+bash scripts/check-style.sh build
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"

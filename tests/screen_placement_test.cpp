@@ -109,8 +109,11 @@ TEST(PicturePlacement, FourByThreeCentredWithBlackBarsAroundIt) {
 }
 
 TEST(PicturePlacement, PictureAndBarsCoverTheWindowExactlyOnce) {
-  for (const auto& [w, h] :
+  for (const auto& [width, height] :
        {std::pair{1280, 1024}, {1920, 1080}, {1366, 768}, {1024, 600}, {799, 601}, {3, 1000}}) {
+    // Plain copies: clang before 16 cannot capture a structured binding in a lambda.
+    const int w = width;
+    const int h = height;
     const TPicturePlacement p = PlacePicture(w, h, 800, 600);
     std::vector<int> cover(static_cast<std::size_t>(w) * h, 0);
     auto paint = [&](const TRect& r) {

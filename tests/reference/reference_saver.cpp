@@ -54,8 +54,8 @@ void ScanWithBlockRemoval(field::TCellField& f) {
       s += LifeCell(f, x - 1, y + 1);
       s += LifeCell(f, x, y + 1);
       s += LifeCell(f, x + 1, y + 1);
-      // d. Rule.
-      if (s <= 200) {
+      // d. Rule, its cases one branch each as the rule lists them.
+      if (s <= 200) {  // NOLINT(bugprone-branch-clone)
         ScreenCell(f, x, y) = 0;
       } else if (s == 400) {
         ScreenCell(f, x, y) = LifeCell(f, x, y);
