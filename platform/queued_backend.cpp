@@ -1,6 +1,6 @@
 #include "platform/queued_backend.h"
 
-#include <cstdio>
+#include "platform/errors.h"
 
 namespace platform {
 
@@ -45,9 +45,7 @@ bool TQueuedBackend::QueryPerformanceCounter(std::int64_t& count) {
 }
 
 void TQueuedBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-  // Windows' C runtime may buffer stderr; the box that follows can wait for a long time.
-  std::fflush(stderr);
+  WriteErrorLine(title.c_str(), message.c_str());
 }
 
 }  // namespace platform
