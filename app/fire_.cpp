@@ -1,6 +1,5 @@
 // The program entry. The saver reads no command line: started with any arguments (the usual
 // screensaver switches included) it runs the full-screen display all the same.
-#include <cstdio>
 #include <exception>
 
 #include "app/fire.h"
@@ -17,7 +16,7 @@ int main() {
     return Application.Run();
   } catch (const std::exception& error) {
     // Raised before the message loop runs, e.g. when there is no display to connect to at all.
-    std::fprintf(stderr, "%s: %s\n", app::kSaverTitle, error.what());
+    platform::WriteErrorLine(app::kSaverTitle, error.what());
     return 1;
   }
 }

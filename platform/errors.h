@@ -2,6 +2,7 @@
 // platform's error box, as the framework's default handler would.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace platform {
@@ -18,5 +19,12 @@ class EDisplayModeRefused : public EPlatformError {
  public:
   using EPlatformError::EPlatformError;
 };
+
+// An error on stderr as "title: message", for a saver started from a terminal or a script. It is
+// flushed at once: a box that waits for the user, or the process's end, may follow.
+inline void WriteErrorLine(const char* title, const char* message) {
+  std::fprintf(stderr, "%s: %s\n", title, message);
+  std::fflush(stderr);
+}
 
 }  // namespace platform

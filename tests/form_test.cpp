@@ -24,7 +24,7 @@ TEST(FormCreate, HidesThePointerWhateverItsCountWas) {
   };
   for (const Case c : {Case{0, 1}, Case{3, 4}, Case{-2, 1}}) {
     harness::OffscreenSaver saver(
-        false, [&](platform::TOffscreenBackend& b) { b.SetCursorCount(c.before); });
+        false, [&](platform::offscreen::TOffscreenBackend& b) { b.SetCursorCount(c.before); });
     EXPECT_EQ(saver.backend->ShowCursorCalls(), c.calls) << "count before " << c.before;
     EXPECT_LT(saver.backend->CursorCount(), 0);
   }
@@ -37,7 +37,7 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
     std::uint32_t seed;
   };
   for (const Case c : {Case{0x1234'5678'9ABC'DEF0, 77, 0x9ABCDEF0u}, Case{std::nullopt, 77, 77u}}) {
-    harness::OffscreenSaver saver(false, [&](platform::TOffscreenBackend& b) {
+    harness::OffscreenSaver saver(false, [&](platform::offscreen::TOffscreenBackend& b) {
       b.SetPerformanceCounter(c.counter);
       b.SetTickCount(c.tickCount);
     });
@@ -80,7 +80,7 @@ TEST(MDXTimerTimer, EachTickShowsTheReferenceFrame) {
     probe.Seed = seed;
     if (probe.Random(20) != 0 && probe.Random(20) == 0) break;
   }
-  harness::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
+  harness::OffscreenSaver saver(true, [seed](platform::offscreen::TOffscreenBackend& b) {
     b.SetPerformanceCounter(std::int64_t{seed});
   });
   saver.Show();
@@ -227,7 +227,8 @@ TEST(SaverRun, PointerJumpAfterTheWarmUpEndsItButASlowWalkDoesNot) {
 }
 
 TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
-  harness::OffscreenSaver saver(false, [](platform::TOffscreenBackend& b) { b.FailFlipAfter(3); });
+  harness::OffscreenSaver saver(
+      false, [](platform::offscreen::TOffscreenBackend& b) { b.FailFlipAfter(3); });
   saver.backend->CloseAt(5000);
   EXPECT_EQ(saver.app.Run(), 1);
   EXPECT_FALSE(saver.backend->ClosedByScript());
@@ -241,12 +242,12 @@ TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
 // reaches the user as the backend named it.
 TEST(SaverRun, DisplayFailureShowsTheErrorThatFitsItAndFails) {
   const struct {
-    std::function<void(platform::TOffscreenBackend&)> fail;
+    std::function<void(platform::offscreen::TOffscreenBackend&)> fail;
     const char* shown;
   } cases[] = {
-      {[](platform::TOffscreenBackend& b) { b.RefuseDisplay(); },
+      {[](platform::offscreen::TOffscreenBackend& b) { b.RefuseDisplay(); },
        "Quorvane Screensaver: Display mode cannot be changed (800x600 16bit)"},
-      {[](platform::TOffscreenBackend& b) {
+      {[](platform::offscreen::TOffscreenBackend& b) {
          b.FailDisplay("cannot create the window (no memory)");
        },
        "Quorvane Screensaver: cannot create the window (no memory)"},

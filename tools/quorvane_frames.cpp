@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
   }
 
   // The clock's reading that seeds the source.
-  harness::OffscreenSaver saver(
-      true, [&](platform::TOffscreenBackend& b) { b.SetPerformanceCounter(options.seed); });
+  harness::OffscreenSaver saver(true, [&](platform::offscreen::TOffscreenBackend& b) {
+    b.SetPerformanceCounter(options.seed);
+  });
   saver.Show();
   if (options.kernels) harness::PinKernelSet(*saver.form, *options.kernels);
   app::TMForm& form = *saver.form;

@@ -49,10 +49,10 @@ void RunSession(const std::uint8_t* data, std::size_t size, TTickWork work) {
   // Virtual time starts far from both ends of its 64 bits, so that the clock jumps below (at most
   // 2^31 each) cross the 32-bit clock's wrap but never the virtual clock's own; the 32-bit clock
   // still reads 0 when the timer is enabled.
-  harness::OffscreenSaver saver(/*withText=*/false, [](platform::TOffscreenBackend& b) {
+  harness::OffscreenSaver saver(/*withText=*/false, [](platform::offscreen::TOffscreenBackend& b) {
     b.SetClock(std::uint64_t{1} << 40);
   });
-  platform::TOffscreenBackend& backend = *saver.backend;
+  platform::offscreen::TOffscreenBackend& backend = *saver.backend;
   platform::TApplication& application = saver.app;
   app::TMForm& form = *saver.form;
   // Nothing is shown when the ticks only step, so the screen is not taken either: events reach

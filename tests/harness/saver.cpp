@@ -3,9 +3,9 @@
 namespace harness {
 namespace {
 
-std::unique_ptr<platform::TOffscreenBackend> NewOffscreenBackend(
-    bool withText, const std::function<void(platform::TOffscreenBackend&)>& configure) {
-  auto backend = std::make_unique<platform::TOffscreenBackend>(withText);
+std::unique_ptr<platform::offscreen::TOffscreenBackend> NewOffscreenBackend(
+    bool withText, const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure) {
+  auto backend = std::make_unique<platform::offscreen::TOffscreenBackend>(withText);
   if (configure) configure(*backend);
   return backend;
 }
@@ -18,8 +18,8 @@ app::TMForm& CreateSaverForm(platform::TApplication& application) {
   return application.CreateForm<app::TMForm>();
 }
 
-OffscreenSaver::OffscreenSaver(bool withText,
-                               const std::function<void(platform::TOffscreenBackend&)>& configure)
+OffscreenSaver::OffscreenSaver(
+    bool withText, const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure)
     : Saver(NewOffscreenBackend(withText, configure)) {}
 
 }  // namespace harness

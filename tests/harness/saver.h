@@ -31,9 +31,10 @@ struct Saver {
 };
 
 // On the offscreen backend; `configure` runs on it before the form is created.
-struct OffscreenSaver : Saver<platform::TOffscreenBackend> {
-  explicit OffscreenSaver(bool withText = true,
-                          const std::function<void(platform::TOffscreenBackend&)>& configure = {});
+struct OffscreenSaver : Saver<platform::offscreen::TOffscreenBackend> {
+  explicit OffscreenSaver(
+      bool withText = true,
+      const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure = {});
 };
 
 }  // namespace harness

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     (std::strcmp(argv[i], "--ticks") == 0 ? ticks : seed) = value;
   }
 
-  harness::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
+  harness::OffscreenSaver saver(true, [seed](platform::offscreen::TOffscreenBackend& b) {
     b.SetPerformanceCounter(static_cast<std::int64_t>(seed));
   });
   saver.Show();
