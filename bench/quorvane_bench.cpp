@@ -14,10 +14,10 @@
 
 #include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
+#include "simd/kernel_set.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void ReferenceApplyGlow(benchmark::State& state) {
 }
 void ProductPresentFrame(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource&) {
-    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
   });
 }
 // The same with nothing known of the surface, as on the first frame: no black is skipped.
@@ -84,7 +84,7 @@ void ProductPresentFrameWholeSurface(benchmark::State& state) {
   RunOnField(
       state,
       [](app::TMForm& f, field::TRandomSource&) {
-        render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+        render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
       },
       [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().ForgetLastStretch(); });
 }
@@ -98,7 +98,7 @@ void ProductTick(benchmark::State& state) {
     std::int32_t w = 0;
     field::StepLife(f.Field, r, w);
     render::ApplyGlow(f.Field);
-    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
   });
 }
 void ReferenceTick(benchmark::State& state) {
@@ -120,13 +120,10 @@ void OnBothFields(benchmark::internal::Benchmark* benchmark) {
 
 // The product's tick and its routines on one kernel set, for each set this machine can run.
 void RegisterKernelSets() {
-  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
-    if (!platform::CanRun(kernels)) continue;
-    const std::string suffix = "/kernels:" + std::string(platform::KernelSetName(kernels));
-    auto on = [kernels](app::TMForm& f) {
-      f.Field.Kernels = kernels;
-      f.MDXDraw.Surface().Canvas().Kernels = kernels;
-    };
+  for (simd::TKernelSet kernels : simd::kAllKernelSets) {
+    if (!simd::CanRun(kernels)) continue;
+    const std::string suffix = "/kernels:" + std::string(simd::KernelSetName(kernels));
+    auto on = [kernels](app::TMForm& f) { f.Field.Kernels = kernels; };
     auto add = [&](const char* name, auto routine) {
       benchmark::RegisterBenchmark((name + suffix).c_str(), [=](benchmark::State& state) {
         RunOnField(state, routine, on);
@@ -139,13 +136,13 @@ void RegisterKernelSets() {
     add("ProductApplyGlow",
         [](app::TMForm& f, field::TRandomSource&) { render::ApplyGlow(f.Field); });
     add("ProductPresentFrame", [](app::TMForm& f, field::TRandomSource&) {
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
     });
     add("ProductTick", [](app::TMForm& f, field::TRandomSource& r) {
       std::int32_t w = 0;
       field::StepLife(f.Field, r, w);
       render::ApplyGlow(f.Field);
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
     });
   }
 }

@@ -23,10 +23,10 @@
 
 #include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
+#include "simd/kernel_set.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int kRepetitions = 31;
 constexpr int kMaxGenerations = 100000;
 
 struct Options {
-  std::optional<platform::TKernelSet> kernels;  // none: the saver's own choice
+  std::optional<simd::TKernelSet> kernels;  // none: the saver's own choice
   int generations = bench::kTwentySeconds;
 };
 
@@ -83,7 +83,7 @@ void ReferenceGlow(app::TMForm& f, field::TRandomSource&) {
   reference::ApplyGlow(f.Field);
 }
 void ProductCompose(app::TMForm& f, field::TRandomSource&) {
-  render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+  render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
 }
 void ReferenceCompose(app::TMForm& f, field::TRandomSource&) {
   reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
@@ -136,7 +136,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     if (arg == "--kernels") {
       if (value == "auto") {
         options.kernels.reset();
-      } else if (auto set = platform::ParseKernelSet(value)) {
+      } else if (auto set = simd::ParseKernelSet(value)) {
         options.kernels = set;
       } else {
         error = "unknown kernel set '" + std::string(value) + "'";
@@ -161,20 +161,19 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = Parse(argc, argv, error);
   if (!options) return Usage(error);
-  const platform::TKernelSet kernels = options->kernels.value_or(platform::BestKernelSet());
-  if (!platform::CanRun(kernels)) {
+  const simd::TKernelSet kernels = options->kernels.value_or(simd::BestKernelSet());
+  if (!simd::CanRun(kernels)) {
     std::fprintf(stderr, "quorvane-timing: this %s cannot run the %s kernels\n",
-                 kernels == platform::TKernelSet::Avx2 ? "CPU or build" : "machine",
-                 std::string(platform::KernelSetName(kernels)).c_str());
+                 kernels == simd::TKernelSet::Avx2 ? "CPU or build" : "machine",
+                 std::string(simd::KernelSetName(kernels)).c_str());
     return 2;
   }
 
   bench::Saver saver(options->generations);
   saver.form->Field.Kernels = kernels;
-  saver.form->MDXDraw.Surface().Canvas().Kernels = kernels;
   const auto snapshot = std::make_unique<Snapshot>(saver.form->Field);
 
-  std::printf("kernels=%s\n", std::string(platform::KernelSetName(kernels)).c_str());
+  std::printf("kernels=%s\n", std::string(simd::KernelSetName(kernels)).c_str());
   for (const Routine& routine : kRoutines) {
     std::vector<std::int64_t> product, reference;
     for (int i = 0; i < kRepetitions; ++i) {

@@ -15,32 +15,31 @@
 
 #include "bench_field.h"
 #include "field/step_life.h"
-#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
+#include "simd/kernel_set.h"
 
 int main(int argc, char** argv) {
   const std::string_view which = argc > 1 ? argv[1] : "";
   const int ticks = argc > 2 ? std::atoi(argv[2]) : 20;
   const int generations = argc > 3 ? std::atoi(argv[3]) : bench::kTwoSeconds;
   const std::string_view kernelName = argc > 4 ? argv[4] : "auto";
-  const std::optional<platform::TKernelSet> kernels =
-      kernelName == "auto" ? platform::BestKernelSet() : platform::ParseKernelSet(kernelName);
+  const std::optional<simd::TKernelSet> kernels =
+      kernelName == "auto" ? simd::BestKernelSet() : simd::ParseKernelSet(kernelName);
   if ((which != "product" && which != "reference") || ticks <= 0 || generations < 0 || !kernels) {
     std::fprintf(stderr,
                  "usage: quorvane-ticks product|reference [TICKS] [GENERATIONS] "
                  "[auto|plain|portable|avx2]\n");
     return 2;
   }
-  if (!platform::CanRun(*kernels)) {
+  if (!simd::CanRun(*kernels)) {
     std::fprintf(stderr, "quorvane-ticks: this CPU or build cannot run the %s kernels\n", argv[4]);
     return 2;
   }
   bench::Saver saver(generations);
   app::TMForm& f = *saver.form;
   f.Field.Kernels = *kernels;
-  f.MDXDraw.Surface().Canvas().Kernels = *kernels;
   reference::TWarmUp referenceWarmUp;
   for (int i = 0; i < ticks; ++i) {
     CALLGRIND_ZERO_STATS;
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     if (which == "product") {
       field::StepLife(f.Field, f.RandomSource, f.FrameCount);
       render::ApplyGlow(f.Field);
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
     } else {
       reference::StepLife(f.Field, f.RandomSource, referenceWarmUp);
       reference::ApplyGlow(f.Field);

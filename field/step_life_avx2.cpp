@@ -28,14 +28,14 @@
 
 #include "field/field_geometry.h"
 #include "field/kernels.h"
-#include "platform/pixel_chunks_avx2.h"
+#include "simd/pixel_chunks_avx2.h"
 
 #if QUORVANE_AVX2_KERNELS
 
 namespace field {
 namespace {
 
-namespace chunk = platform::chunk;
+namespace chunk = simd::chunk;
 
 constexpr int kTop = kInteriorTop;
 constexpr int kBottom = kInteriorBottom;

@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "field/field_geometry.h"
-#include "render/glow_kernels.h"
+#include "render/apply_glow_kernels.h"
 
 namespace render {
 namespace {

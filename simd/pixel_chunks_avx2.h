@@ -1,4 +1,4 @@
-// One byte of each pixel of a 32-pixel chunk of a 24-bit row (platform/pixel_chunks.h), gathered
+// One byte of each pixel of a 32-pixel chunk of a 24-bit row (simd/pixel_chunks.h), gathered
 // into one AVX2 vector in column order and spread back out of it, and the regrouping of a chunk
 // into lanes that this and the stretch onto the surface start from. Shared by the AVX2 kernels of
 // the disc, the generation step, the glow and the stretch.
@@ -15,13 +15,13 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/cpu_features.h"
-#include "platform/pixel_chunks.h"
+#include "simd/cpu_features.h"
+#include "simd/pixel_chunks.h"
 
 #if QUORVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-namespace platform::chunk {
+namespace simd::chunk {
 
 constexpr int kCells = kPixels;
 
@@ -186,6 +186,6 @@ QUORVANE_TARGET_AVX2 inline void Blend(std::uint8_t* to, const std::uint8_t* fro
   StoreBytes(to + 64, _mm256_blendv_epi8(cells.v2, LoadBytes(from + 64), keep.v2));
 }
 
-}  // namespace platform::chunk
+}  // namespace simd::chunk
 
 #endif

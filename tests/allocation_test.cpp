@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 #include "testkit.h"
 
 namespace {
@@ -51,20 +51,19 @@ TEST(Allocations, NoneInAThousandTicksOfARunningSaver) {
   ::operator delete(::operator new(16));
   ASSERT_EQ(allocations - probe, 1) << "operator new is not the counting one";
 
-  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
-    if (!platform::CanRun(kernels)) continue;
+  for (simd::TKernelSet kernels : simd::kAllKernelSets) {
+    if (!simd::CanRun(kernels)) continue;
     testkit::OffscreenSaver saver;
     saver.Show();
     saver.form->Field.Kernels = kernels;
-    saver.form->MDXDraw.Surface().Canvas().Kernels = kernels;
     // Start-up ends with the first frame: it renders the credit line once and keeps it, and the
     // offscreen backend makes its copy of the screen.
     saver.Tick();
     const long before = allocations;
     for (int i = 0; i < 1000; ++i) saver.Tick();
     const long during = allocations - before;
-    EXPECT_EQ(during, 0) << platform::KernelSetName(kernels);
-    EXPECT_EQ(saver.backend->Flips(), 1001) << platform::KernelSetName(kernels);
+    EXPECT_EQ(during, 0) << simd::KernelSetName(kernels);
+    EXPECT_EQ(saver.backend->Flips(), 1001) << simd::KernelSetName(kernels);
   }
 }
 
