@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "field/seed_disc.h"
 #include "field/step_life.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
+#include "simd/kernel_set.h"
 
 namespace app {
 
@@ -15,9 +15,9 @@ TMForm::TMForm(platform::TApplication& application)
   // - the window is the full-screen display's: no frame or system icons (bsNone), no place of
   //   its own (Left 227, Top 154, poScreenCenter), the display's size, black around the picture,
   //   no text (its font);
-  // - the display covers the whole window (0, 0, 800 x 600) and its back surface has the mode's
-  //   size; every backend shows it full screen, stretched, from system memory (doFullScreen,
-  //   doStretch, doSystemMemory), accelerated as the system sees fit (doHardware);
+  // - the display covers the whole window and its back surface has the mode's size
+  //   (kDisplayMode); every backend shows it full screen, stretched, from system memory
+  //   (doFullScreen, doStretch, doSystemMemory), accelerated as the system sees fit (doHardware);
   // - no page flipping, no wait for the vertical blank, no retained mode: how every backend
   //   presents, as the fixed settings say (saver_settings.h).
   Caption = kSaverTitle;
@@ -26,8 +26,11 @@ TMForm::TMForm(platform::TApplication& application)
 
   MDXDraw.AutoInitialize = true;
   // Fixed size and depth: the exact mode is tried first, before the fallbacks.
-  MDXDraw.Display = {
-      .Width = 800, .Height = 600, .BitCount = 16, .FixedBitCount = true, .FixedSize = true};
+  MDXDraw.Display = {.Width = kDisplayMode.Width,
+                     .Height = kDisplayMode.Height,
+                     .BitCount = kDisplayMode.BitCount,
+                     .FixedBitCount = true,
+                     .FixedSize = true};
   MDXDraw.OnMouseMove = [this](platform::TObject* sender, platform::TShiftState shift, int x,
                                int y) { MDXDrawMouseMove(sender, shift, x, y); };
 
@@ -35,6 +38,9 @@ TMForm::TMForm(platform::TApplication& application)
   MDXTimer.ActiveOnly = true;
   MDXTimer.SetEnabled(false);
   MDXTimer.OnTimer = [this](platform::TObject* sender, int lag) { MDXTimerTimer(sender, lag); };
+
+  // The one choice of kernels, which every routine of a frame reads from the field.
+  Field.Kernels = simd::BestKernelSet();
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {
@@ -79,7 +85,7 @@ void TMForm::MDXTimerTimer(platform::TObject* /*Sender*/, int /*LagCount*/) {
   // One generation per tick, however late it comes.
   StepGeneration();
   render::ApplyGlow(Field);
-  render::PresentFrame(MDXDraw, Field.ScreenBitmap);
+  render::PresentFrame(MDXDraw, Field.ScreenBitmap, Field.Kernels);
 }
 
 void TMForm::StepGeneration() {

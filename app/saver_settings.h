@@ -14,6 +14,15 @@ struct TSaverSettings {
 
 inline constexpr TSaverSettings kSaverSettings{};
 
+// The display mode the saver asks for, exactly first; its back surface, on which each frame is
+// composed, has this size whatever mode is taken.
+struct TDisplayMode {
+  int Width;
+  int Height;
+  int BitCount;
+};
+inline constexpr TDisplayMode kDisplayMode{.Width = 800, .Height = 600, .BitCount = 16};
+
 // Frames shown before input may end the saver: the exit is armed at the start of the tick after
 // them, the twelfth.
 inline constexpr std::int32_t kWarmUpFrames = 11;

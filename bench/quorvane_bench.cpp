@@ -77,7 +77,7 @@ void ReferenceApplyGlow(benchmark::State& state) {
 }
 void ProductPresentFrame(benchmark::State& state) {
   RunOnField(state, [](app::TMForm& f, field::TRandomSource&) {
-    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+    render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
   });
 }
 // The same with nothing known of the surface, as on the first frame: no black is skipped.
@@ -85,7 +85,7 @@ void ProductPresentFrameWholeSurface(benchmark::State& state) {
   RunOnField(
       state,
       [](app::TMForm& f, field::TRandomSource&) {
-        render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+        render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
       },
       [](app::TMForm& f) { f.MDXDraw.Surface().Canvas().ForgetLastStretch(); });
 }
@@ -133,7 +133,7 @@ void RegisterKernelSets() {
     add("ProductApplyGlow",
         [](app::TMForm& f, field::TRandomSource&) { render::ApplyGlow(f.Field); });
     add("ProductPresentFrame", [](app::TMForm& f, field::TRandomSource&) {
-      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+      render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
     });
     add("ProductTick", [](app::TMForm& f, field::TRandomSource& r) {
       std::int32_t w = 0;

@@ -84,7 +84,7 @@ void ReferenceGlow(app::TMForm& f, field::TRandomSource&) {
   reference::ApplyGlow(f.Field);
 }
 void ProductCompose(app::TMForm& f, field::TRandomSource&) {
-  render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);
+  render::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap, f.Field.Kernels);
 }
 void ReferenceCompose(app::TMForm& f, field::TRandomSource&) {
   reference::ComposeFrame(f.MDXDraw, f.Field.ScreenBitmap);

@@ -2,6 +2,7 @@
 # a directory of its own in the build tree that links to its headers alone, so a file reaches only
 # the headers of the libraries its target links. platform/'s surface holds its portable headers,
 # not those of the backends below it (sdl/, win32/, offscreen/, ttf/); each backend offers its own.
+# simd/, the compute kernels, links no library of ours and so sees none of their headers.
 set(QUORVANE_SURFACES ${CMAKE_BINARY_DIR}/include)
 
 # Gives `target` the surface of the source directory `dir`: the whole directory, or with

@@ -1,5 +1,7 @@
 #include "field/cell_field.h"
 
+#include "field/seed_disc.h"
+
 namespace field {
 namespace {
 
@@ -17,6 +19,11 @@ void CreateImage(platform::TBitmap& image, TRowTable& rows) {
 void CreateImages(TCellField& field) {
   CreateImage(field.LifeBitmap, field.LifeRows);
   CreateImage(field.ScreenBitmap, field.ScreenRows);
+}
+
+void InitBuffers(TCellField& field, TRandomSource& random) {
+  CreateImages(field);
+  SeedDisc(field, random, 0, 0);
 }
 
 }  // namespace field

@@ -8,8 +8,9 @@
 #include <array>
 #include <cstdint>
 
+#include "field/random_source.h"
 #include "platform/bitmap.h"
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 
 namespace field {
 
@@ -19,8 +20,10 @@ constexpr int kBytesPerPixel = 3;
 constexpr std::uint8_t kAlive = 200;
 constexpr std::uint8_t kDead = 0;
 
-// Declared for row numbers 0 to 600; only 0 to 299 are filled.
-using TRowTable = std::array<std::uint8_t*, 601>;
+// The saver's design declares its row tables for the row numbers of the 600-row display, 0 to
+// 600 inclusive; only the field's rows, 0 to 299, are filled.
+constexpr int kRowTableLastRow = 600;
+using TRowTable = std::array<std::uint8_t*, kRowTableLastRow + 1>;
 
 struct TCellField {
   platform::TBitmap LifeBitmap;
@@ -28,8 +31,10 @@ struct TCellField {
   TRowTable LifeRows{};
   TRowTable ScreenRows{};
   int CellChannel = 1;
-  // The kernels that work on this field, chosen when it is made (field/kernels.h).
-  platform::TKernelSet Kernels = platform::BestKernelSet();
+  // The kernels that work on this field and on its picture. Whoever makes the field chooses them
+  // (the saver's form: the best this machine can run); until then the plain ones, which are exact
+  // for any field. field/kernels.h says which set runs.
+  simd::TKernelSet Kernels = simd::TKernelSet::Plain;
 
   std::uint8_t& LifeCell(int x, int y) { return LifeRows[y][x * kBytesPerPixel + CellChannel]; }
   std::uint8_t& ScreenCell(int x, int y) { return ScreenRows[y][x * kBytesPerPixel + CellChannel]; }
@@ -37,5 +42,9 @@ struct TCellField {
 
 // Makes both images black and fills their row tables.
 void CreateImages(TCellField& field);
+
+// The creation half of start-up: both images black, their row tables, and the first disc at the
+// centre. The settings must already be in place (they fix CellChannel).
+void InitBuffers(TCellField& field, TRandomSource& random);
 
 }  // namespace field

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "field/cell_field.h"
+
 namespace field {
 
 // The rows and columns that the rule updates; cells outside are never brought to life. The scan's
@@ -22,14 +24,16 @@ constexpr int kGlowBottom = 295;
 constexpr int kGlowLeft = 2;
 constexpr int kGlowRight = 396;
 
-// A disc of random cells: those strictly within kDiscRadius of its centre, which a disc with the
-// offsets (dx, dy) has at (dx + 200, dy + 160).
+// A disc of random cells: those strictly within kDiscRadius of its centre. The offsets (dx, dy)
+// move it from where the first disc lies: in the field's middle column, ten rows below its middle
+// row. The step's offsets keep every disc within the interior's rows.
 constexpr std::int32_t kDiscRadius = 80;
 struct TDiscCentre {
   std::int32_t x, y;
 };
+constexpr TDiscCentre kFirstDiscCentre = {kFieldWidth / 2, kFieldHeight / 2 + 10};
 constexpr TDiscCentre DiscCentre(std::int32_t dx, std::int32_t dy) {
-  return {dx + 200, dy + 160};
+  return {kFirstDiscCentre.x + dx, kFirstDiscCentre.y + dy};
 }
 
 }  // namespace field

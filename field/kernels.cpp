@@ -2,9 +2,9 @@
 
 namespace field {
 
-platform::TKernelSet KernelsFor(const TCellField& field) {
+simd::TKernelSet KernelsFor(const TCellField& field) {
   const bool fits = field.CellChannel >= 0 && field.CellChannel < kBytesPerPixel;
-  return fits && platform::CanRun(field.Kernels) ? field.Kernels : platform::TKernelSet::Plain;
+  return fits && simd::CanRun(field.Kernels) ? field.Kernels : simd::TKernelSet::Plain;
 }
 
 }  // namespace field

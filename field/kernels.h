@@ -1,19 +1,19 @@
 // The kernels behind SeedDisc and the rule pass of StepLife, one per kernel set
-// (platform/kernel_set.h), and the choice among them for a field.
+// (simd/kernel_set.h), and the choice among them for a field.
 #pragma once
 
 #include <cstdint>
 
 #include "field/cell_field.h"
 #include "field/random_source.h"
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 
 namespace field {
 
 // The set that works on `field`: its chosen one where the fast kernels can take it, which needs
 // the cells in byte 0, 1 or 2 of a pixel; the plain one otherwise. (The step's fast kernels also
 // hand back a field whose cells hold other values than 0 and 200; see StepCells*.)
-platform::TKernelSet KernelsFor(const TCellField& field);
+simd::TKernelSet KernelsFor(const TCellField& field);
 
 // Cell by cell, the window row by row: exact for any cell values.
 void SeedDiscPlain(TCellField& field, TRandomSource& random, std::int32_t dx, std::int32_t dy);

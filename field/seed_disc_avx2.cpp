@@ -1,26 +1,21 @@
-// Disc seeding, AVX2 kernel.
-//
-// The disc is visited as the plain kernel visits it, row by row from the top, but each row only
-// over its span of cells strictly inside the circle, and 32 cells of LifeBitmap at a time
-// (platform/pixel_chunks_avx2.h). A chunk's dead cells take the random source's next draws in
-// column order. Those draws are worked out eight at a time: lane i of a vector holds the state i +
-// 1 steps ahead and every lane steps eight at once, and a draw of Random(2) is the top bit of the
-// new state. The draws are deposited on the dead cells' positions (BMI2's pdep); the cells that
-// drew a 1 become 200 by an OR into the row, and the source jumps ahead by the number of draws
-// taken.
+// Disc seeding, AVX2 kernel (docs/kernels.md).
+// - The disc is visited row by row from the top as the plain kernel does, over each row's span
+//   of cells strictly inside the circle, 32 cells of LifeBitmap at a time.
+// - A chunk's dead cells take the random source's next draws in column order, worked out eight at
+//   a time and deposited on their positions with BMI2's pdep.
 #include <array>
 #include <cstdlib>
 
 #include "field/field_geometry.h"
 #include "field/kernels.h"
-#include "platform/pixel_chunks_avx2.h"
+#include "simd/pixel_chunks_avx2.h"
 
 #if QUORVANE_AVX2_KERNELS
 
 namespace field {
 namespace {
 
-namespace chunk = platform::chunk;
+namespace chunk = simd::chunk;
 constexpr int kRadius = kDiscRadius;
 constexpr int kLastStart = chunk::Start(chunk::Count(kFieldWidth) - 1, kFieldWidth);
 

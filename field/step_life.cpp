@@ -1,115 +1,25 @@
-// Generation step, plain kernel, and the choice of kernel set for a field.
-//
-// Cells live in the CellChannel byte of each 3-byte pixel; LifeBitmap holds the present
-// generation and ScreenBitmap receives the next one, row by row, until the copy back.
-//
-// The scan visits cells in row order. Before a cell's rule is applied, two 2 x 2 block patterns
-// are tested with the cell as the window's top-left corner; a match clears the block in
-// LifeBitmap at once, so it counts for every cell visited later. A removal at column x only
-// touches columns x + 1 and x + 2, which is why a running sum of three column totals stays exact:
-// the total of column x + 1 is taken after the tests at x.
+// Generation step: the count, maybe a new disc, then the rule pass with the field's kernels
+// (field/kernels.h; how each works: docs/kernels.md).
 #include "field/step_life.h"
 
 #include <limits>
 
 #include "field/kernels.h"
 #include "field/seed_disc.h"
-#include "platform/cpu_features.h"
 
 namespace field {
 namespace {
 
-constexpr int kStride = kBytesPerPixel;
-
-// Rows r and r + 1 read 0 L L 0 and row r + 2 reads 0 0 0 0, from column x on.
-bool BlockOverEmptyRow(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2) {
-  return r0[0] == kDead && r0[kStride] == kAlive && r0[2 * kStride] == kAlive &&
-         r0[3 * kStride] == kDead && r1[0] == kDead && r1[kStride] == kAlive &&
-         r1[2 * kStride] == kAlive && r1[3 * kStride] == kDead && r2[0] == kDead &&
-         r2[kStride] == kDead && r2[2 * kStride] == kDead && r2[3 * kStride] == kDead;
-}
-
-bool EmptyRowOfFour(const std::uint8_t* r) {
-  return r[0] == kDead && r[kStride] == kDead && r[2 * kStride] == kDead && r[3 * kStride] == kDead;
-}
-
-void ClearBlock(std::uint8_t* r0, std::uint8_t* r1) {
-  r0[kStride] = r0[2 * kStride] = kDead;
-  r1[kStride] = r1[2 * kStride] = kDead;
-}
-
-// Runs both block tests with (x, y) as the window's corner; `rows` point at column x of rows
-// y to y + 3.
-void RemoveBlocksAt(std::uint8_t* const rows[4]) {
-  // Test A: a block with dead cells all round, the row above included.
-  if (rows[1][kStride] == kAlive && EmptyRowOfFour(rows[0]) &&
-      BlockOverEmptyRow(rows[1], rows[2], rows[3])) {
-    ClearBlock(rows[1], rows[2]);
-  }
-  // Test B: a block on the scan row itself, whatever lies above it.
-  if (rows[0][kStride] == kAlive && BlockOverEmptyRow(rows[0], rows[1], rows[2])) {
-    ClearBlock(rows[0], rows[1]);
-  }
-}
-
-std::uint8_t NextValue(std::uint32_t sum, std::uint8_t present, std::uint8_t previous) {
-  if (sum <= 200) return kDead;
-  if (sum == 400) return present;
-  if (sum == 600) return kAlive;
-  if (sum >= 800) return kDead;
-  return previous;  // only reachable with values other than 0 and 200: nothing is written
-}
-
-}  // namespace
-
-void RulePassPlain(TCellField& field) {
-  const int c = field.CellChannel;
-  for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
-    std::uint8_t* rows[4] = {field.LifeRows[y] + c, field.LifeRows[y + 1] + c,
-                             field.LifeRows[y + 2] + c, field.LifeRows[y + 3] + c};
-    const std::uint8_t* up = field.LifeRows[y - 1] + c;
-    const std::uint8_t* mid = rows[0];
-    const std::uint8_t* down = rows[1];
-    std::uint8_t* out = field.ScreenRows[y] + c;
-    auto column = [&](int x) -> std::uint32_t {
-      return std::uint32_t{up[x * kStride]} + mid[x * kStride] + down[x * kStride];
-    };
-    std::uint32_t left = column(kInteriorLeft - 1);
-    std::uint32_t centre = column(kInteriorLeft);
-    for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
-      std::uint8_t* const at[4] = {rows[0] + x * kStride, rows[1] + x * kStride,
-                                   rows[2] + x * kStride, rows[3] + x * kStride};
-      RemoveBlocksAt(at);
-      const std::uint32_t right = column(x + 1);
-      const std::uint8_t present = mid[x * kStride];
-      out[x * kStride] = NextValue(left + centre + right - present, present, out[x * kStride]);
-      left = centre;
-      centre = right;
-    }
-  }
-}
-
-namespace {
-
 // The rule pass with the field's kernels, and with `copyBack` the copy back too.
 void RulePassWith(TCellField& field, bool copyBack) {
-  bool done = false;
-  switch (KernelsFor(field)) {
-    case platform::TKernelSet::Avx2:
-#if QUORVANE_AVX2_KERNELS
-      done = StepCellsAvx2(field, copyBack);
-#endif
-      break;
-    case platform::TKernelSet::Portable:
-      done = StepCellsPortable(field, copyBack);
-      break;
-    case platform::TKernelSet::Plain:
-      break;
-  }
-  if (!done) {
-    RulePassPlain(field);
-    if (copyBack) CopyBack(field);
-  }
+  simd::RunKernel(
+      KernelsFor(field),
+      [&] {
+        RulePassPlain(field);
+        if (copyBack) CopyBack(field);
+      },
+      [&] { return StepCellsPortable(field, copyBack); },
+      [&] { return StepCellsAvx2(field, copyBack); });
 }
 
 }  // namespace
@@ -119,6 +29,7 @@ void RulePass(TCellField& field) {
 }
 
 void CopyBack(TCellField& field) {
+  constexpr int kStride = kBytesPerPixel;
   const int c = field.CellChannel;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
     const std::uint8_t* from = field.ScreenRows[y] + c;

@@ -7,9 +7,9 @@ namespace platform {
 
 struct TDisplayRequest {
   std::string Caption;  // the window's title
-  int Width = 800;      // display mode and back surface
-  int Height = 600;
-  int BitCount = 16;
+  int Width = 0;        // display mode and back surface, as the form sets them (TDXDraw)
+  int Height = 0;
+  int BitCount = 0;
   // Which parts of the mode the fallback order holds on to (TakeScreen, screen_placement.h): a
   // fixed size and depth are tried exactly first; without a fixed size the desktop is kept as
   // it is.

@@ -16,12 +16,13 @@ namespace platform {
 class TApplication;
 class TForm;
 
-// The full-screen mode. Fixed parts are tried exactly first; the fallback order after them is
-// the placement module's (TakeScreen). The picture keeps its shape whatever mode is taken.
+// The full-screen mode, which the form sets. Fixed parts are tried exactly first; the fallback
+// order after them is the placement module's (TakeScreen). The picture keeps its shape whatever
+// mode is taken.
 struct TDXDrawDisplay {
-  int Width = 800;
-  int Height = 600;
-  int BitCount = 16;
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 0;
   bool FixedBitCount = true;
   bool FixedSize = true;
 };
@@ -36,6 +37,11 @@ class TDXSurface {
     return device_.BackSurface();
   }
   TSurfaceCanvas& Canvas() { return canvas_; }
+  // The whole surface, at the display mode's size.
+  TRect ClientRect() {
+    const TSurfaceMemory memory = device_.BackSurface();
+    return {0, 0, memory.Width, memory.Height};
+  }
 
  private:
   TDisplayDevice& device_;
@@ -54,7 +60,8 @@ class TDXDraw : public TObject {
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError
-  // "Display mode cannot be changed (800x600 16bit)" when no display mode at all can be taken,
+  // "Display mode cannot be changed (<width>x<height> <depth>bit)" when no display mode at all
+  // can be taken,
   // and the backend's own EPlatformError, naming the step and the system's reason, when anything
   // else fails.
   void Initialize();

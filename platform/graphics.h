@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "simd/pixel_565.h"
+
 namespace platform {
 
 // A colour as the framework stores it: 0x00BBGGRR.
@@ -51,8 +53,6 @@ struct TFont {
 };
 
 // 16-bit 5-6-5 pixel, the format of the full-screen back surface.
-constexpr std::uint16_t To565(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return static_cast<std::uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
-}
+using simd::To565;
 
 }  // namespace platform

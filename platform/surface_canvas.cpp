@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/prefetch.h"
-#include "platform/stretch_doubled.h"
+#include "simd/prefetch.h"
+#include "simd/stretch_doubled.h"
 
 namespace platform {
 namespace {
@@ -15,7 +15,8 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
 
 }  // namespace
 
-void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
+void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
+                                 simd::TKernelSet kernels) {
   const TSurfaceMemory surface = device_.BackSurface();
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() == 0 || source.Height() == 0) {
     return;
@@ -24,7 +25,7 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
                       dest.Bottom <= surface.Height;
   if (inside && dest.Width() == 2 * source.Width() && dest.Height() == 2 * source.Height()) {
     // The saver's case: every source pixel becomes exactly a 2 x 2 block.
-    const int chunks = chunk::Count(source.Width());
+    const int chunks = simd::chunk::Count(source.Width());
     // The same target on the same memory means the same source size, and so the same flags.
     if (surface != drawnSurface_ || dest != drawnDest_) {
       blackOnSurface_.assign(static_cast<std::size_t>(chunks) * source.Height(), 0);
@@ -33,10 +34,10 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
     }
     for (int sy = 0; sy < source.Height(); ++sy) {
       if (sy + kRowsAhead < source.Height()) PrefetchRow(source, surface, sy + kRowsAhead);
-      StretchRowDoubled(Kernels, source.ScanLine(sy), source.Width(),
-                        surface.Row(dest.Top + 2 * sy) + dest.Left,
-                        surface.Row(dest.Top + 2 * sy + 1) + dest.Left,
-                        blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy);
+      simd::StretchRowDoubled(kernels, source.ScanLine(sy), source.Width(),
+                              surface.Row(dest.Top + 2 * sy) + dest.Left,
+                              surface.Row(dest.Top + 2 * sy + 1) + dest.Left,
+                              blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy);
     }
     return;
   }
@@ -64,20 +65,20 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface,
                                  int sy) const {
   const int width = source.Width();
-  PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(width) * 3);
-  const int chunks = chunk::Count(width);
+  simd::PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(width) * 3);
+  const int chunks = simd::chunk::Count(width);
   const std::uint8_t* black = blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
   std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
   std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
   // Rows narrower than a chunk are not the saver's; the surface is asked for by whole chunks,
   // twice a chunk's pixels in each row, a fixed size that the loop below unrolls.
-  if (width < chunk::kPixels) return;
-  constexpr std::size_t kChunkBytes = 2 * chunk::kPixels * sizeof(std::uint16_t);
+  if (width < simd::chunk::kPixels) return;
+  constexpr std::size_t kChunkBytes = 2 * simd::chunk::kPixels * sizeof(std::uint16_t);
   for (int i = 0; i < chunks; ++i) {
     if (black[i] != 0) continue;
-    const int x = 2 * chunk::Start(i, width);
-    PrefetchForWrite(upper + x, kChunkBytes);
-    PrefetchForWrite(lower + x, kChunkBytes);
+    const int x = 2 * simd::chunk::Start(i, width);
+    simd::PrefetchForWrite(upper + x, kChunkBytes);
+    simd::PrefetchForWrite(lower + x, kChunkBytes);
   }
 }
 
@@ -89,13 +90,13 @@ void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
   if (drawn.Width() <= 0 || drawn.Height() <= 0 || drawnSurface_.Pixels == nullptr) return;
   const int sourceWidth = drawnDest_.Width() / 2;
   const int sourceHeight = drawnDest_.Height() / 2;
-  const int chunks = chunk::Count(sourceWidth);
+  const int chunks = simd::chunk::Count(sourceWidth);
   // Source rows and chunks whose 2 x 2 blocks meet the drawn box.
   const int firstRow = std::max((drawn.Top - drawnDest_.Top) / 2, 0);
   const int endRow = std::min((drawn.Bottom - drawnDest_.Top + 1) / 2, sourceHeight);
   for (int i = 0; i < chunks; ++i) {
-    const int left = drawnDest_.Left + 2 * chunk::Start(i, sourceWidth);
-    const int right = left + 2 * std::min(sourceWidth, chunk::kPixels);
+    const int left = drawnDest_.Left + 2 * simd::chunk::Start(i, sourceWidth);
+    const int right = left + 2 * std::min(sourceWidth, simd::chunk::kPixels);
     if (right <= drawn.Left || left >= drawn.Right) continue;
     for (int sy = firstRow; sy < endRow; ++sy) {
       blackOnSurface_[static_cast<std::size_t>(chunks) * sy + i] = 0;

@@ -9,7 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/display_device.h"
 #include "platform/graphics.h"
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 
 namespace platform {
 
@@ -19,12 +19,11 @@ class TSurfaceCanvas {
 
   TBrush Brush;
   TFont Font;
-  // The kernels of the doubled stretch, chosen when the canvas is made.
-  TKernelSet Kernels = BestKernelSet();
 
   // Scales `source` over `dest` by pixel repetition (no smoothing), converting each pixel to
-  // the surface's 5-6-5 format. Parts of `dest` outside the surface are clipped.
-  void StretchDraw(const TRect& dest, const TBitmap& source);
+  // the surface's 5-6-5 format. Parts of `dest` outside the surface are clipped. A doubling runs
+  // the stretch kernel of `kernels`.
+  void StretchDraw(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels);
   void TextOut(int x, int y, std::string_view text);
   void Release();
   // Forgets where the last stretch went and where it left black, so that the next one draws every

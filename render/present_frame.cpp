@@ -2,9 +2,11 @@
 
 namespace render {
 
-void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture) {
-  platform::TSurfaceCanvas& canvas = display.Surface().Canvas();
-  canvas.StretchDraw({0, 0, 800, 600}, picture);
+void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
+                  simd::TKernelSet kernels) {
+  platform::TDXSurface& surface = display.Surface();
+  platform::TSurfaceCanvas& canvas = surface.Canvas();
+  canvas.StretchDraw(surface.ClientRect(), picture, kernels);
   // The canvas keeps its brush and font between frames; set all of them every time anyway.
   canvas.Brush.Color = platform::clBlack;
   canvas.Font.Color = kCreditColor;
@@ -14,8 +16,9 @@ void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture) 
   canvas.Release();
 }
 
-void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture) {
-  ComposeFrame(display, picture);
+void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
+                  simd::TKernelSet kernels) {
+  ComposeFrame(display, picture, kernels);
   display.Flip();
 }
 

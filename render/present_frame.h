@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/dxdraw.h"
 #include "platform/graphics.h"
+#include "simd/kernel_set.h"
 
 namespace render {
 
@@ -17,9 +18,12 @@ inline constexpr int kCreditTop = 3;
 inline constexpr platform::TColor kCreditColor = platform::RGB(10, 220, 10);
 inline constexpr int kCreditPoints = 8;
 
-// Composes the frame on the back surface without showing it.
-void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture);
+// Composes the frame on the back surface without showing it, the picture stretched over the whole
+// surface with the stretch kernel of `kernels`.
+void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
+                  simd::TKernelSet kernels);
 // Composes the frame and flips it to the screen.
-void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture);
+void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
+                  simd::TKernelSet kernels);
 
 }  // namespace render

@@ -13,10 +13,10 @@
 #include "field/seed_disc.h"
 #include "field/step_life.h"
 #include "harness/saver.h"
-#include "platform/kernel_set.h"
 #include "reference/reference_saver.h"
 #include "render/apply_glow.h"
 #include "render/present_frame.h"
+#include "simd/kernel_set.h"
 #include "testkit.h"
 
 namespace {
@@ -137,28 +137,28 @@ const FieldKind kFieldKinds[] = {
 
 // Every kernel set, and the field kinds crossed with them; a set this machine cannot run is
 // skipped.
-std::vector<platform::TKernelSet> RunnableSets() {
-  std::vector<platform::TKernelSet> sets;
-  for (platform::TKernelSet set : platform::kAllKernelSets) {
-    if (platform::CanRun(set)) sets.push_back(set);
+std::vector<simd::TKernelSet> RunnableSets() {
+  std::vector<simd::TKernelSet> sets;
+  for (simd::TKernelSet set : simd::kAllKernelSets) {
+    if (simd::CanRun(set)) sets.push_back(set);
   }
   return sets;
 }
 
-using FieldAndKernels = std::tuple<FieldKind, platform::TKernelSet>;
+using FieldAndKernels = std::tuple<FieldKind, simd::TKernelSet>;
 
 std::string FieldAndKernelsName(const testing::TestParamInfo<FieldAndKernels>& p) {
   return std::string(std::get<0>(p.param).name) + "_" +
-         std::string(platform::KernelSetName(std::get<1>(p.param)));
+         std::string(simd::KernelSetName(std::get<1>(p.param)));
 }
 
 class Differential : public testing::TestWithParam<FieldAndKernels> {
  protected:
   void SetUp() override {
-    if (!platform::CanRun(Kernels())) GTEST_SKIP() << "this machine cannot run the set";
+    if (!simd::CanRun(Kernels())) GTEST_SKIP() << "this machine cannot run the set";
   }
   const FieldKind& Kind() const { return std::get<0>(GetParam()); }
-  platform::TKernelSet Kernels() const { return std::get<1>(GetParam()); }
+  simd::TKernelSet Kernels() const { return std::get<1>(GetParam()); }
   std::unique_ptr<field::TCellField> MakeField() const {
     auto f = testkit::MakeField();
     f->Kernels = Kernels();
@@ -223,7 +223,7 @@ TEST_P(Differential, RulePassCopyBackAndGlowMatchTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, Differential,
                          testing::Combine(testing::ValuesIn(kFieldKinds),
-                                          testing::ValuesIn(platform::kAllKernelSets)),
+                                          testing::ValuesIn(simd::kAllKernelSets)),
                          FieldAndKernelsName);
 
 // The first seed from `from` on whose next step lands a disc.
@@ -236,7 +236,7 @@ std::uint32_t DiscSeed(std::uint32_t from) {
 }
 
 TEST(Differential, OtherCellChannelsMatchTheReference) {
-  for (platform::TKernelSet kernels : RunnableSets()) {
+  for (simd::TKernelSet kernels : RunnableSets()) {
     for (int channel : {0, 2}) {
       for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         auto product = testkit::MakeField();
@@ -257,7 +257,7 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
           render::ApplyGlow(*product);
           reference::ApplyGlow(*expected);
           ASSERT_TRUE(testkit::SameImages(*product, *expected))
-              << platform::KernelSetName(kernels) << " channel " << channel << " seed " << seed
+              << simd::KernelSetName(kernels) << " channel " << channel << " seed " << seed
               << " step " << step;
         }
       }
@@ -268,8 +268,8 @@ TEST(Differential, OtherCellChannelsMatchTheReference) {
 // Twenty seconds of a saver, discs and all, on each fast set (the plain one is the literal scan
 // that the field kinds above already hold to the reference).
 TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
-  for (platform::TKernelSet kernels : RunnableSets()) {
-    if (kernels == platform::TKernelSet::Plain) continue;
+  for (simd::TKernelSet kernels : RunnableSets()) {
+    if (kernels == simd::TKernelSet::Plain) continue;
     auto product = testkit::MakeField();
     product->Kernels = kernels;
     auto expected = testkit::MakeField();
@@ -289,7 +289,7 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
       ASSERT_TRUE(testkit::SameImages(*product, *expected))
-          << platform::KernelSetName(kernels) << " step " << step;
+          << simd::KernelSetName(kernels) << " step " << step;
       ASSERT_EQ(productFrames, referenceWarmUp.FrameCount) << "step " << step;
     }
     EXPECT_GT(discs, 10);  // the run really exercised disc seeding
@@ -299,7 +299,7 @@ TEST(Differential, LongRunWithDiscsFromTheFirstDisc) {
 // Discs over live, dead and stray cells, from the field's edges in every direction: the same cells
 // and the same number of draws as the reference.
 TEST(Differential, DiscsMatchTheReferenceAnywhereOverAnyCells) {
-  for (platform::TKernelSet kernels : RunnableSets()) {
+  for (simd::TKernelSet kernels : RunnableSets()) {
     for (const auto& [dx, dy] : {std::pair{-120, -80}, std::pair{119, 59}, std::pair{-110, 54},
                                  std::pair{109, -55}, std::pair{0, 0}, std::pair{-37, 11}}) {
       auto product = testkit::MakeField();
@@ -312,16 +312,16 @@ TEST(Differential, DiscsMatchTheReferenceAnywhereOverAnyCells) {
       field::SeedDisc(*product, productRandom, dx, dy);
       reference::SeedDisc(*expected, referenceRandom, dx, dy);
       EXPECT_TRUE(testkit::SameImages(*product, *expected))
-          << platform::KernelSetName(kernels) << " " << dx << ", " << dy;
+          << simd::KernelSetName(kernels) << " " << dx << ", " << dy;
       EXPECT_EQ(productRandom.Seed, referenceRandom.Seed)
-          << platform::KernelSetName(kernels) << " " << dx << ", " << dy;
+          << simd::KernelSetName(kernels) << " " << dx << ", " << dy;
     }
   }
 }
 
 // The glow of a LifeBitmap holding any bytes at all, in every channel.
 TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
-  for (platform::TKernelSet kernels : RunnableSets()) {
+  for (simd::TKernelSet kernels : RunnableSets()) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       auto product = testkit::MakeField();
       product->Kernels = kernels;
@@ -336,7 +336,7 @@ TEST(Differential, GlowOfAnyBytesMatchesTheReference) {
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
       EXPECT_TRUE(testkit::SameImages(*product, *expected))
-          << platform::KernelSetName(kernels) << " seed " << seed;
+          << simd::KernelSetName(kernels) << " seed " << seed;
     }
   }
 }
@@ -378,7 +378,7 @@ TEST(Differential, GlowOfMostlyDarkPicturesMatchesTheReference) {
          f.LifeRows[60][3 * 300 + 2] = 255;
        }},
   };
-  for (platform::TKernelSet kernels : RunnableSets()) {
+  for (simd::TKernelSet kernels : RunnableSets()) {
     for (const Picture& picture : pictures) {
       auto product = testkit::MakeField();
       product->Kernels = kernels;
@@ -388,7 +388,7 @@ TEST(Differential, GlowOfMostlyDarkPicturesMatchesTheReference) {
       render::ApplyGlow(*product);
       reference::ApplyGlow(*expected);
       EXPECT_TRUE(testkit::SameImages(*product, *expected))
-          << platform::KernelSetName(kernels) << ": " << picture.name;
+          << simd::KernelSetName(kernels) << ": " << picture.name;
     }
   }
 }
@@ -420,14 +420,13 @@ TEST(Differential, ComposedFrameOfAnyPictureMatchesTheReference) {
   reference::ComposeFrame(saver.form->MDXDraw, picture);
   const std::vector<std::uint16_t> expected = snapshot();
   platform::TSurfaceCanvas& canvas = saver.form->MDXDraw.Surface().Canvas();
-  for (platform::TKernelSet kernels : RunnableSets()) {
+  for (simd::TKernelSet kernels : RunnableSets()) {
     for (int y = 0; y < surface.Height; ++y) {
       std::memset(surface.Row(y), 0x5A, sizeof(std::uint16_t) * surface.Width);
     }
     canvas.ForgetLastStretch();
-    canvas.Kernels = kernels;
-    render::ComposeFrame(saver.form->MDXDraw, picture);
-    EXPECT_TRUE(snapshot() == expected) << platform::KernelSetName(kernels);
+    render::ComposeFrame(saver.form->MDXDraw, picture, kernels);
+    EXPECT_TRUE(snapshot() == expected) << simd::KernelSetName(kernels);
   }
 }
 

@@ -8,29 +8,32 @@
 #include <vector>
 
 #include "field/kernels.h"
-#include "platform/cpu_features.h"
+#include "harness/saver.h"
 #include "platform/graphics.h"
-#include "platform/kernel_set.h"
-#include "platform/stretch_doubled.h"
+#include "simd/cpu_features.h"
+#include "simd/kernel_set.h"
+#include "simd/stretch_doubled.h"
 #include "testkit.h"
 
 namespace {
 
-// A field gets the fastest set the machine can run; the fast sets need the cells in byte 0, 1 or 2
-// of a pixel, and a set the machine cannot run is never used.
+// The saver's form chooses the fastest set the machine can run; the fast sets need the cells in
+// byte 0, 1 or 2 of a pixel, and a set the machine cannot run is never used.
 TEST(Kernels, EachFieldRunsTheBestSetThatCanTakeIt) {
+  harness::OffscreenSaver saver;
+  EXPECT_EQ(saver.form->Field.Kernels, simd::BestKernelSet());
   auto f = testkit::MakeField();
-  EXPECT_EQ(f->Kernels, platform::BestKernelSet());
-  EXPECT_EQ(field::KernelsFor(*f), platform::HasAvx2AndBmi2() ? platform::TKernelSet::Avx2
-                                                              : platform::TKernelSet::Portable);
-  f->Kernels = platform::TKernelSet::Avx2;
+  EXPECT_EQ(f->Kernels, simd::BestKernelSet());
   EXPECT_EQ(field::KernelsFor(*f),
-            platform::HasAvx2AndBmi2() ? platform::TKernelSet::Avx2 : platform::TKernelSet::Plain);
-  f->Kernels = platform::TKernelSet::Portable;
-  EXPECT_EQ(field::KernelsFor(*f), platform::TKernelSet::Portable);
+            simd::HasAvx2AndBmi2() ? simd::TKernelSet::Avx2 : simd::TKernelSet::Portable);
+  f->Kernels = simd::TKernelSet::Avx2;
+  EXPECT_EQ(field::KernelsFor(*f),
+            simd::HasAvx2AndBmi2() ? simd::TKernelSet::Avx2 : simd::TKernelSet::Plain);
+  f->Kernels = simd::TKernelSet::Portable;
+  EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Portable);
   for (int channel : {-1, 3}) {
     f->CellChannel = channel;
-    EXPECT_EQ(field::KernelsFor(*f), platform::TKernelSet::Plain) << "channel " << channel;
+    EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Plain) << "channel " << channel;
   }
 }
 
@@ -40,7 +43,7 @@ TEST(Kernels, FastStepsHandBackFieldsWithOtherCellValues) {
   using Step = bool (*)(field::TCellField&, bool);
   std::vector<std::pair<const char*, Step>> steps = {{"portable", field::StepCellsPortable}};
 #if QUORVANE_AVX2_KERNELS
-  if (platform::HasAvx2AndBmi2()) steps.emplace_back("avx2", field::StepCellsAvx2);
+  if (simd::HasAvx2AndBmi2()) steps.emplace_back("avx2", field::StepCellsAvx2);
 #endif
   for (const auto& [name, step] : steps) {
     auto clean = testkit::MakeField();
@@ -65,10 +68,10 @@ TEST(Kernels, FastStepsHandBackFieldsWithOtherCellValues) {
 TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack) {
   constexpr std::uint16_t kUntouched = 0xBEEF;
   std::uint32_t noise = 12345;
-  for (platform::TKernelSet kernels : platform::kAllKernelSets) {
-    if (!platform::CanRun(kernels)) continue;
+  for (simd::TKernelSet kernels : simd::kAllKernelSets) {
+    if (!simd::CanRun(kernels)) continue;
     for (int width = 1; width <= 100; ++width) {
-      const int chunks = platform::chunk::Count(width);
+      const int chunks = simd::chunk::Count(width);
       std::vector<std::uint8_t> in(3 * static_cast<std::size_t>(width));
       for (auto& byte : in)
         byte = static_cast<std::uint8_t>((noise = noise * 1103515245 + 12345) >> 16);
@@ -77,23 +80,22 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
       for (int c = 0; c < chunks; ++c) {
         black[c] = (c + width) % 3 != 0;
         flags[c] = static_cast<std::uint8_t>(c % 2);
-        const int first = platform::chunk::Start(c, width);
+        const int first = simd::chunk::Start(c, width);
         if (black[c]) std::fill(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32), 0);
       }
       // A chunk is black if its own pixels are, even when an overlapping one is not.
       for (int c = 0; c < chunks; ++c) {
-        const int first = platform::chunk::Start(c, width);
+        const int first = simd::chunk::Start(c, width);
         black[c] = std::all_of(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32),
                                [](std::uint8_t b) { return b == 0; });
       }
       std::vector<std::uint16_t> upper(2 * width + 1, kUntouched), lower(2 * width + 1, kUntouched);
       const std::vector<std::uint8_t> flagsBefore = flags;
-      platform::StretchRowDoubled(kernels, in.data(), width, upper.data(), lower.data(),
-                                  flags.data());
+      simd::StretchRowDoubled(kernels, in.data(), width, upper.data(), lower.data(), flags.data());
       for (int x = 0; x < width; ++x) {
         bool written = false;
         for (int c = 0; c < chunks; ++c) {
-          const int first = platform::chunk::Start(c, width);
+          const int first = simd::chunk::Start(c, width);
           if (x >= first && x < first + std::min(width, 32))
             written |= !(black[c] && flagsBefore[c] != 0);
         }
@@ -101,8 +103,8 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
             written ? platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]) : kUntouched;
         for (const std::uint16_t got :
              {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
-          ASSERT_EQ(got, pixel) << platform::KernelSetName(kernels) << " width " << width
-                                << " pixel " << x;
+          ASSERT_EQ(got, pixel) << simd::KernelSetName(kernels) << " width " << width << " pixel "
+                                << x;
       }
       EXPECT_EQ(upper[2 * width], kUntouched) << "wrote past the row, width " << width;
       EXPECT_EQ(lower[2 * width], kUntouched) << "wrote past the row, width " << width;

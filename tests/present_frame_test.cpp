@@ -41,7 +41,7 @@ TEST(PresentFrame, BlackPictureShowsOnlyTheCreditLineAtTheTopRight) {
   saver.Show();
   platform::TBitmap& picture = saver.form->Field.ScreenBitmap;
   FillPicture(picture, 0);
-  render::PresentFrame(saver.form->MDXDraw, picture);
+  render::PresentFrame(saver.form->MDXDraw, picture, saver.form->Field.Kernels);
   ASSERT_EQ(saver.backend->Flips(), 1);
   const auto& screen = saver.backend->Screen();
   const Box text = Differing(screen, 0);
@@ -68,7 +68,7 @@ TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
   FillPicture(picture, 250);
   picture.ScanLine(150)[200 * 3 + 1] = 4;  // one odd pixel
   picture.ScanLine(299)[399 * 3 + 1] = 0;  // and the last one
-  render::PresentFrame(saver.form->MDXDraw, picture);
+  render::PresentFrame(saver.form->MDXDraw, picture, saver.form->Field.Kernels);
   const auto& screen = saver.backend->Screen();
   const std::uint16_t bright = platform::To565(0, 250, 0);
   EXPECT_EQ(screen[300 * 800 + 400], platform::To565(0, 4, 0));
@@ -104,7 +104,8 @@ TEST(PresentFrame, WithoutAFontTheFrameIsDrawnWithoutTheCreditLine) {
   harness::OffscreenSaver saver(/*withText=*/false);
   saver.Show();
   FillPicture(saver.form->Field.ScreenBitmap, 0);
-  render::PresentFrame(saver.form->MDXDraw, saver.form->Field.ScreenBitmap);
+  render::PresentFrame(saver.form->MDXDraw, saver.form->Field.ScreenBitmap,
+                       saver.form->Field.Kernels);
   for (std::uint16_t p : saver.backend->Screen()) ASSERT_EQ(p, 0);
   for (int i = 0; i < 5; ++i) saver.Tick();
   EXPECT_EQ(saver.backend->Flips(), 6);

@@ -1,6 +1,7 @@
 // The placement of the picture, shared by the backends: the mode fallback order with a scripted
 // display, the letterbox rectangle and its bars, and pointer mapping into the picture's pixels.
 #include "platform/screen_placement.h"
+#include "app/saver_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,9 @@ TEST_P(ModeFallback, TriesExactThenCurrentDepthThenKeepsTheDesktop) {
   driver.current = c.current;
   driver.accepted = c.accepted;
   TDisplayRequest request;
+  request.Width = app::kDisplayMode.Width;
+  request.Height = app::kDisplayMode.Height;
+  request.BitCount = app::kDisplayMode.BitCount;
   request.FixedSize = c.fixedSize;
   request.FixedBitCount = c.fixedBitCount;
   EXPECT_EQ(TakeScreen(driver, request), c.mode);

@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/dxdraw.h"
 #include "platform/graphics.h"
+#include "simd/kernel_set.h"
 
 namespace {
 
@@ -115,13 +116,13 @@ TEST(SurfaceCanvas, EveryFrameEqualsAFullRedraw) {
        [](MemoryDevice& d, platform::TDXSurface&) { d.UseOtherMemory(); }},
       {"after a stretch at another scale", 0, 200, 10, false,
        [&small](MemoryDevice&, platform::TDXSurface& s) {
-         s.Canvas().StretchDraw({0, 0, 300, 300}, small);
+         s.Canvas().StretchDraw({0, 0, 300, 300}, small, simd::BestKernelSet());
        }},
   };
   for (const Frame& frame : frames) {
     frame.before(device, surface);
     Paint(picture, frame.squareX, frame.squareY, frame.squareSide);
-    canvas.StretchDraw({0, 0, kWidth, kHeight}, picture);
+    canvas.StretchDraw({0, 0, kWidth, kHeight}, picture, simd::BestKernelSet());
     if (frame.withText) canvas.TextOut(690, 3, "qvane.example");
     canvas.Release();
     ASSERT_TRUE(device.Pixels() == FullRedraw(picture, frame.withText)) << frame.what;

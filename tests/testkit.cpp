@@ -18,6 +18,7 @@ std::uint32_t Next(std::uint32_t& s) {
 std::unique_ptr<field::TCellField> MakeField() {
   auto f = std::make_unique<field::TCellField>();
   f->CellChannel = 1;
+  f->Kernels = simd::BestKernelSet();  // as the saver's form chooses them
   field::CreateImages(*f);
   return f;
 }

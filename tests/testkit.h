@@ -22,7 +22,8 @@ struct CaseName {
   }
 };
 
-// A field with both images created black, cells in the green byte.
+// A field with both images created black, cells in the green byte, and the kernels the saver's
+// form chooses.
 std::unique_ptr<field::TCellField> MakeField();
 
 // Draws a pattern with its top-left at (x, y): '#' alive, anything else dead.

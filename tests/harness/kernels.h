@@ -7,17 +7,17 @@
 #include <string_view>
 
 #include "app/fire.h"
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 
 namespace harness {
 
-using platform::CanRun;
-using platform::kAllKernelSets;
-using platform::TKernelSet;
+using simd::CanRun;
+using simd::kAllKernelSets;
+using simd::TKernelSet;
 
 // Makes every per-frame routine of `form` (disc, step, glow, stretch) run on `set` from its next
-// tick on. The form must be shown: the stretch's set lives with the back surface. (The first disc,
-// drawn when the form was created, came from the saver's own choice: every set draws it alike.)
+// tick on. (The first disc, drawn when the form was created, came from the saver's own choice:
+// every set draws it alike.)
 void PinKernelSet(app::TMForm& form, TKernelSet set);
 
 // A command line's kernel set: "auto" is the saver's own choice; otherwise a set's name. Empty

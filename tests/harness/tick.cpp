@@ -9,7 +9,7 @@ namespace harness {
 void TickWithoutFlip(app::TMForm& form, field::TRandomSource& random, std::int32_t& warmUp) {
   field::StepLife(form.Field, random, warmUp);
   render::ApplyGlow(form.Field);
-  render::ComposeFrame(form.MDXDraw, form.Field.ScreenBitmap);
+  render::ComposeFrame(form.MDXDraw, form.Field.ScreenBitmap, form.Field.Kernels);
 }
 
 void ReferenceTickWithoutFlip(app::TMForm& form, field::TRandomSource& random,

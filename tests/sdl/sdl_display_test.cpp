@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "app/saver_settings.h"
 #include "platform/errors.h"
 #include "platform/sdl/locker_window_backend.h"
 #include "platform/sdl/mode_guardian.h"
@@ -61,6 +62,9 @@ ServerView LookAtServer() {
 TDisplayRequest SaverRequest() {
   TDisplayRequest request;
   request.Caption = "Quorvane Screensaver";
+  request.Width = app::kDisplayMode.Width;
+  request.Height = app::kDisplayMode.Height;
+  request.BitCount = app::kDisplayMode.BitCount;
   return request;
 }
 

@@ -23,7 +23,7 @@ TEST(SaverFrameOnWin32, CreditLineIsOpaqueInItsColourAtTheTopRightOverThePicture
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 400; ++x) picture.ScanLine(y)[x * 3 + 1] = 250;
   }
-  render::ComposeFrame(form.MDXDraw, picture);
+  render::ComposeFrame(form.MDXDraw, picture, form.Field.Kernels);
 
   const TSurfaceMemory surface = form.MDXDraw.Surface().MemoryForDirectWrites();
   ASSERT_EQ(surface.Width, 800);

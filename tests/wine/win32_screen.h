@@ -1,6 +1,7 @@
 // What the Win32 backend tests ask of the (Wine) screen they run on.
 #pragma once
 
+#include "app/saver_settings.h"
 #include "platform/backend.h"
 #include "platform/win32/windows_api.h"
 
@@ -19,6 +20,9 @@ inline int CurrentDepth() {
 inline TDisplayRequest SaverRequest() {
   TDisplayRequest request;
   request.Caption = "Quorvane Screensaver";
+  request.Width = app::kDisplayMode.Width;
+  request.Height = app::kDisplayMode.Height;
+  request.BitCount = app::kDisplayMode.BitCount;
   return request;
 }
 

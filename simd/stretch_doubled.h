@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "platform/kernel_set.h"
-#include "platform/pixel_chunks.h"
+#include "simd/kernel_set.h"
+#include "simd/pixel_chunks.h"
 
-namespace platform {
+namespace simd {
 
-// A row is converted in chunks of pixels (platform/pixel_chunks.h).
+// A row is converted in chunks of pixels (simd/pixel_chunks.h).
 //
 // Converts `width` pixels (blue, green, red bytes) at `in` to 5-6-5 and writes each one twice,
 // side by side, into both `upper` and `lower` (2 * width pixels each).
@@ -22,4 +22,4 @@ namespace platform {
 void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface);
 
-}  // namespace platform
+}  // namespace simd

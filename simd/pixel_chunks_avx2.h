@@ -1,27 +1,23 @@
-// One byte of each pixel of a 32-pixel chunk of a 24-bit row (platform/pixel_chunks.h), gathered
-// into one AVX2 vector in column order and spread back out of it, and the regrouping of a chunk
-// into lanes that this and the stretch onto the surface start from. Shared by the AVX2 kernels of
-// the disc, the generation step, the glow and the stretch.
-//
-// A chunk is columns x0 .. x0 + 31 of a row: 96 bytes from byte 3 * x0, every third one a cell.
-// It is loaded as three 32-byte vectors and regrouped so that 128-bit lane l of the pieces a, b
-// and c holds bytes 0-15, 16-31 and 32-47 of columns x0 + 16l .. x0 + 16l + 15. AVX2's byte
-// shuffles work within lanes only, and this way each lane's cells are found within that lane: three
-// shuffles and two ORs gather them. Spreading goes the other way, straight into the three 32-byte
-// vectors of the chunk in memory order, ready to be blended into a row under a mask of the bytes
-// to keep.
+// One byte of each pixel of a 32-pixel chunk of a 24-bit row (simd/pixel_chunks.h), gathered into
+// one AVX2 vector in column order and spread back out of it; shared by the AVX2 kernels of the
+// disc, the step, the glow and the stretch (docs/kernels.md).
+// - A chunk is loaded as three 32-byte vectors and regrouped so that 128-bit lane l of the pieces
+//   a, b and c holds bytes 0-15, 16-31 and 32-47 of columns x0 + 16l .. x0 + 16l + 15: each lane's
+//   cells are then found within the lane, as AVX2's byte shuffles need.
+// - Spreading goes the other way, into the chunk's three vectors in memory order, ready to be
+//   blended into a row under a mask of the bytes to keep.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "platform/cpu_features.h"
-#include "platform/pixel_chunks.h"
+#include "simd/cpu_features.h"
+#include "simd/pixel_chunks.h"
 
 #if QUORVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-namespace platform::chunk {
+namespace simd::chunk {
 
 constexpr int kCells = kPixels;
 
@@ -186,6 +182,6 @@ QUORVANE_TARGET_AVX2 inline void Blend(std::uint8_t* to, const std::uint8_t* fro
   StoreBytes(to + 64, _mm256_blendv_epi8(cells.v2, LoadBytes(from + 64), keep.v2));
 }
 
-}  // namespace platform::chunk
+}  // namespace simd::chunk
 
 #endif

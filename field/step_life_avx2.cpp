@@ -1,41 +1,25 @@
-// Generation step, bit-parallel kernel with AVX2.
-//
-// Storage: LifeBitmap rows 4 to 298 (all that the step reads) are first gathered into bit rows:
-// bit x % 64 of word x / 64 is cell x, eight words to a row, cells 400 to 511 always 0. The bit
-// rows hold the present generation and take the block removals as the scan goes; LifeBitmap is
-// not read again. Each row's next generation is computed in bits and written at once into
-// ScreenBitmap's row, and with the copy back into LifeBitmap's row too; a removal clears its cells
-// in LifeBitmap when it is found, as the plain scan does.
-//
-// Why a whole row at a time gives what the cell-by-cell scan gives: a removal found at (x, y)
-// clears columns x + 1 and x + 2 of rows y to y + 2, and the rule at (x', y) reads columns up to
-// x' + 1 only; so the rule sees every removal of its own row that precedes it and none that
-// follows, and a row's rule can run once all of its removals are done. Within a row the tests do
-// not disturb one another: a window at x + 1 or x + 2 that overlaps a removed block needs dead
-// cells where the block was alive, and alive cells where the block's own window needed dead ones,
-// so it fails before the removal and after it; and tests A and B cannot both match at one x. All
-// tests of a row therefore see the row's starting state, and they run on whole rows of bits: for
-// each row, the windows that hold any live cell and those that read 0 L L 0, as bit x for the
-// window from column x.
-//
-// The rule counts the nine cells around each cell with bitwise adders, four words per AVX2 vector:
-// per row, each cell plus its two horizontal neighbours as a two-bit sum; then the three rows'
-// sums added. A cell lives on with a nine-cell sum of 3, or of 4 when alive itself. With cells of
-// 0 and 200 only, this is the rule's table exactly; a field with any other value in the rows read
-// is left to the plain kernel.
+// Generation step, bit-parallel kernel with AVX2. The storage, and why a whole row at a time
+// gives the cell-by-cell scan's answer: docs/kernels.md.
+// - LifeBitmap rows 4 to 298 are gathered into bit rows (bit x % 64 of word x / 64 is cell x,
+//   eight words a row), which hold the present generation and take the block removals.
+// - Each row's next generation goes at once into ScreenBitmap's row, and with the copy back into
+//   LifeBitmap's too; a removal clears its cells in LifeBitmap when it is found.
+// - The block tests of a row all see the row's starting state, so they run on whole rows of bits;
+//   the rule counts the nine cells with bitwise adders, four words per vector.
+// - A field with a cell other than 0 and 200 in the rows read is handed to the plain kernel.
 #include <array>
 #include <cstring>
 
 #include "field/field_geometry.h"
 #include "field/kernels.h"
-#include "platform/pixel_chunks_avx2.h"
+#include "simd/pixel_chunks_avx2.h"
 
 #if QUORVANE_AVX2_KERNELS
 
 namespace field {
 namespace {
 
-namespace chunk = platform::chunk;
+namespace chunk = simd::chunk;
 
 constexpr int kTop = kInteriorTop;
 constexpr int kBottom = kInteriorBottom;

@@ -1,29 +1,11 @@
-// Generation step, bit-parallel kernel in standard C++.
-//
-// Storage: LifeBitmap rows 4 to 298 (all that the step reads) are first gathered into bit rows:
-// bit x % 64 of word x / 64 is cell x, seven words to a row, cells 400 to 447 always 0. The bit
-// rows hold the present generation and take the block removals as the scan goes; LifeBitmap is
-// not read again. Each row's next generation is computed in bits and written at once: with the
-// copy back, into LifeBitmap's row first and from there into ScreenBitmap's; a removal clears its
-// cells in LifeBitmap when it is found, as the plain scan does.
-//
-// The work is the AVX2 kernel's (field/step_cells_avx2.cpp, whose header proves why a whole row
-// at a time gives the scan's answer) on 64-bit words instead of 256-bit vectors: bitwise adders
-// count each cell's nine-cell sum, and the block tests run on whole rows of window bits.
-//
-// Between images and bits, a block of sixteen pixels (48 bytes, three planes of 16) is taken at
-// once. Cell i of a block is byte 3i + CellChannel; as 3 and 16 have no common factor, the sixteen
-// cell bytes fall on sixteen different bytes of a plane, so the three planes masked to their cell
-// bytes and ORed hold the whole block in one plane, in loops that compilers vectorise. The top
-// bits of each half of the plane (200 has its top bit set, 0 has not) come together by one
-// multiplication and go into cell order through a table; the same top bits give, through another
-// table, what the half must hold if all its cells are 0 or 200, and a row that holds anything
-// else is left to the plain kernel. Writing: most cells keep their value from one generation to
-// the next, so only the blocks of LifeBitmap's row with a change are visited, found by their bits,
-// and their changed cells flipped between 0 and 200; ScreenBitmap's row then takes the interior
-// cell bytes of LifeBitmap's in one loop that compilers vectorise. Nothing else branches on the
-// cells: a busy field would mispredict such branches often enough to cost more than the work they
-// save.
+// Generation step, bit-parallel kernel in standard C++: the AVX2 kernel's work on 64-bit words.
+// The storage, the block codec and why a whole row gives the scan's answer: docs/kernels.md.
+// - LifeBitmap rows 4 to 298 are gathered into bit rows (bit x % 64 of word x / 64 is cell x,
+//   seven words a row), which hold the present generation and take the block removals.
+// - With the copy back, each row's next generation goes into LifeBitmap's row first and from
+//   there into ScreenBitmap's; only the blocks of sixteen cells with a change are written.
+// - A field with a cell other than 0 and 200 in the rows read is handed to the plain kernel.
+// - Nothing branches on the cells: a busy field would mispredict such branches.
 #include <array>
 #include <bit>
 #include <cstring>

@@ -1,27 +1,20 @@
-// Glow filter, AVX2 kernel.
-//
-// The filter goes down the rows as the plain kernel does, but takes a whole row at once: no cell
-// reads another cell of its own row. It works on compact rows of one byte per cell, in column
-// order, gathered from the 24-bit images 32 cells at a time (platform/pixel_chunks_avx2.h): the
-// LifeBitmap rows y and y + 1, which are what ScreenBitmap's rows y and y + 1 hold after the copy,
-// and the light from above, which is row y - 1 as already filtered (row 4 as copied for row 5).
-// The five values are summed in 16 bits, and (sum x 14 / 10, capped at 1250) / 5, which is
-// min(250, 7 x sum / 25), is one multiply-high. ScreenBitmap's row y is then written as
-// LifeBitmap's row y with the filtered cells blended in: the copy and the filter in one pass; a
-// chunk with no live cell and no light around it, as most are, is copied as it is. The rows above
-// and below the filter are plain copies.
+// Glow filter, AVX2 kernel (docs/kernels.md).
+// - Goes down the rows as the plain kernel does, a whole row at once, on compact rows of one byte
+//   per cell gathered 32 cells at a time (simd/pixel_chunks_avx2.h).
+// - ScreenBitmap's row y is written as LifeBitmap's row y with the filtered cells blended in: the
+//   copy and the filter in one pass; a chunk with no live cell and no light around it is copied.
 #include <cstring>
 
 #include "field/field_geometry.h"
-#include "platform/pixel_chunks_avx2.h"
-#include "render/glow_kernels.h"
+#include "render/apply_glow_kernels.h"
+#include "simd/pixel_chunks_avx2.h"
 
 #if QUORVANE_AVX2_KERNELS
 
 namespace render {
 namespace {
 
-namespace chunk = platform::chunk;
+namespace chunk = simd::chunk;
 
 constexpr int kTop = field::kGlowTop;
 constexpr int kBottom = field::kGlowBottom;

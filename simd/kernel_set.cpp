@@ -1,8 +1,8 @@
-#include "platform/kernel_set.h"
+#include "simd/kernel_set.h"
 
-#include "platform/cpu_features.h"
+#include "simd/cpu_features.h"
 
-namespace platform {
+namespace simd {
 
 bool CanRun(TKernelSet set) {
   return set != TKernelSet::Avx2 || HasAvx2AndBmi2();
@@ -31,4 +31,4 @@ std::optional<TKernelSet> ParseKernelSet(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace simd

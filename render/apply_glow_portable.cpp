@@ -1,24 +1,17 @@
-// Glow filter, portable kernel.
-//
-// The filter goes down the rows as the plain kernel does, but takes a whole row at once: no cell
-// reads another cell of its own row. It works on the image rows as they are, every byte of a row
-// at once, in a loop that compilers vectorise on any baseline with SIMD: a cell's diagonal
-// neighbours are the bytes three before and three after it in the rows above and below, so every
-// byte is filtered as if it were a cell, and a mask keeps the result only on the cell bytes. Three
-// times the arithmetic costs no more than taking the cells out of the pixels and putting them
-// back, which no baseline without a byte shuffle (x86-64's has none) does quickly. The light from
-// above is ScreenBitmap's row y - 1 as already filtered (row 4 as copied for row 5); the cell and
-// its neighbours below are LifeBitmap's rows y and y + 1, which are what ScreenBitmap's rows y and
-// y + 1 hold after the copy. The five values are summed in 16 bits, and (sum x 14 / 10, capped at
-// 1250) / 5, which is 7 x min(sum, 893) / 25, is one 16-bit minimum and one multiply-high. Nothing
-// branches on the cells: a busy field would mispredict such branches often enough to cost more
-// than the work they save.
+// Glow filter, portable kernel (docs/kernels.md).
+// - Goes down the rows as the plain kernel does, a whole row at once: no cell reads another cell
+//   of its own row.
+// - Every byte of a row is filtered as if it were a cell, in a loop that compilers vectorise, and
+//   a mask keeps the result on the cell bytes only.
+// - The light from above is ScreenBitmap's row y - 1 as filtered; the cell and the neighbours
+//   below are LifeBitmap's rows y and y + 1, which ScreenBitmap's hold after the copy.
+// - Nothing branches on the cells: a busy field would mispredict such branches.
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "field/field_geometry.h"
-#include "render/glow_kernels.h"
+#include "render/apply_glow_kernels.h"
 
 namespace render {
 namespace {

@@ -14,7 +14,7 @@
 #define QUORVANE_TARGET_AVX2
 #endif
 
-namespace platform {
+namespace simd {
 
 // True when the AVX2 kernels are built and the CPU and the system support what they use: AVX2
 // and BMI2 (which every processor with AVX2 also has). GCC's check includes the system's saving
@@ -27,4 +27,4 @@ inline bool HasAvx2AndBmi2() {
 #endif
 }
 
-}  // namespace platform
+}  // namespace simd

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace simd {
 
 constexpr std::size_t kCacheLine = 64;
 
@@ -21,4 +21,4 @@ inline void PrefetchForWrite(void* memory, std::size_t bytes) {
   }
 }
 
-}  // namespace platform
+}  // namespace simd

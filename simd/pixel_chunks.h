@@ -4,7 +4,7 @@
 // skipped. Shared by the field's kernels, the glow and the stretch onto the surface.
 #pragma once
 
-namespace platform::chunk {
+namespace simd::chunk {
 
 constexpr int kPixels = 32;
 
@@ -21,4 +21,4 @@ constexpr int Start(int chunk, int width) {
   return start < last ? start : last;
 }
 
-}  // namespace platform::chunk
+}  // namespace simd::chunk

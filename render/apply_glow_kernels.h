@@ -1,4 +1,4 @@
-// The kernels behind ApplyGlow, one per kernel set (platform/kernel_set.h). All compute exactly
+// The kernels behind ApplyGlow, one per kernel set (simd/kernel_set.h). All compute exactly
 // the same picture for any image contents; the fast ones need the cells in byte 0, 1 or 2 of a
 // pixel (field::KernelsFor).
 #pragma once
