@@ -10,11 +10,11 @@
 
 union SDL_Event;
 
-namespace platform {
+namespace platform::sdl {
 
 // Appends what `event` means to the saver to `out` (a text input may carry several characters;
 // most events mean nothing). Pointer positions are mapped through `placement` when there is one.
 void TranslateSdlEvent(const SDL_Event& event, const TPicturePlacement* placement,
                        std::deque<TEvent>& out);
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -2,11 +2,12 @@
 // frame timer, drawn into a window that the locker made and owns, straight through Xlib.
 //
 // Checklist: full screen: none of its own; no mode change and no window of its own: the picture
-// is scaled by pixel repetition to the locker's window, 4:3 kept, black bars (the shared
-// placement module), following the window's size; hidden pointer: left alone, the locker owns
-// it; input: none taken, the locker owns it; text: FreeType through TTrueTypeText; clock: the
-// steady frame clock, the wait a poll() on the connection; ends: SIGTERM, SIGINT, SIGHUP or the
-// window destroyed, as a close; error box: stderr.
+// is scaled by pixel repetition to the locker's window, 4:3 kept, black bars (the X11
+// framebuffer, placed by the shared placement module), following the window's size; hidden
+// pointer: left alone, the locker owns it; input: none taken, the locker owns it; text: FreeType
+// through TTrueTypeText; clock: the steady frame clock, the wait a poll() on the connection and
+// the signal pipe; ends: SIGTERM, SIGINT, SIGHUP or the window destroyed, as a close; error box:
+// stderr.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,12 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/frame_clock.h"
 
 namespace platform {
-
 class TTrueTypeText;
+}
+
+namespace platform::locker {
 
 class TLockerWindowBackend : public TBackend {
  public:
@@ -41,17 +43,14 @@ class TLockerWindowBackend : public TBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  private:
-  struct TConnection;
-  class TSignalRoute;
+  struct TState;
   class TWindowDisplay;
   void TakeEvents();
 
-  std::unique_ptr<TConnection> x_;
-  std::unique_ptr<TSignalRoute> signals_;  // ends before the connection closes its pipe
+  std::unique_ptr<TState> x_;
   std::unique_ptr<TTrueTypeText> text_;
-  TFrameClock clock_;
   std::deque<TEvent> pending_;
   int cursorCount_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::locker

@@ -1,4 +1,4 @@
-// The one clock of the SDL backend: the frame timer reads it and the event wait sleeps on it.
+// The one clock of the X11 backends: the frame timer reads it and the event wait sleeps on it.
 // It is the steady clock, the one poll() measures its time-outs on, so a wait rounded up to whole
 // milliseconds never wakes before the millisecond it waited for.
 #pragma once
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace platform {
+namespace platform::x11 {
 
 class TFrameClock {
  public:
@@ -35,4 +35,4 @@ class TFrameClock {
   Clock::time_point origin_ = Clock::now();
 };
 
-}  // namespace platform
+}  // namespace platform::x11
