@@ -18,7 +18,7 @@ constexpr int kTwentySeconds = 600;
 
 struct Saver {
   explicit Saver(int generations = kTwoSeconds)
-      : application(std::make_unique<platform::TOffscreenBackend>()) {
+      : application(std::make_unique<platform::offscreen::TOffscreenBackend>()) {
     application.SetTitle(app::kSaverTitle);
     form = &application.CreateForm<app::TMForm>();
     application.ShowMainForm();

@@ -23,7 +23,7 @@ TEST(FormCreate, HidesThePointerWhateverItsCountWas) {
   };
   for (const Case c : {Case{0, 1}, Case{3, 4}, Case{-2, 1}}) {
     testkit::OffscreenSaver saver(
-        false, [&](platform::TOffscreenBackend& b) { b.SetCursorCount(c.before); });
+        false, [&](platform::offscreen::TOffscreenBackend& b) { b.SetCursorCount(c.before); });
     EXPECT_EQ(saver.backend->ShowCursorCalls(), c.calls) << "count before " << c.before;
     EXPECT_LT(saver.backend->CursorCount(), 0);
   }
@@ -36,7 +36,7 @@ TEST(FormCreate, DrawsTheFirstDiscFromSeedZeroThenSeedsFromTheClock) {
     std::uint32_t seed;
   };
   for (const Case c : {Case{0x1234'5678'9ABC'DEF0, 77, 0x9ABCDEF0u}, Case{std::nullopt, 77, 77u}}) {
-    testkit::OffscreenSaver saver(false, [&](platform::TOffscreenBackend& b) {
+    testkit::OffscreenSaver saver(false, [&](platform::offscreen::TOffscreenBackend& b) {
       b.SetPerformanceCounter(c.counter);
       b.SetTickCount(c.tickCount);
     });
@@ -79,7 +79,7 @@ TEST(MDXTimerTimer, EachTickShowsTheReferenceFrame) {
     probe.Seed = seed;
     if (probe.Random(20) != 0 && probe.Random(20) == 0) break;
   }
-  testkit::OffscreenSaver saver(true, [seed](platform::TOffscreenBackend& b) {
+  testkit::OffscreenSaver saver(true, [seed](platform::offscreen::TOffscreenBackend& b) {
     b.SetPerformanceCounter(std::int64_t{seed});
   });
   saver.Show();
@@ -226,7 +226,8 @@ TEST(SaverRun, PointerJumpAfterTheWarmUpEndsItButASlowWalkDoesNot) {
 }
 
 TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
-  testkit::OffscreenSaver saver(false, [](platform::TOffscreenBackend& b) { b.FailFlipAfter(3); });
+  testkit::OffscreenSaver saver(
+      false, [](platform::offscreen::TOffscreenBackend& b) { b.FailFlipAfter(3); });
   saver.backend->CloseAt(5000);
   EXPECT_EQ(saver.app.Run(), 1);
   EXPECT_FALSE(saver.backend->ClosedByScript());
@@ -240,12 +241,12 @@ TEST(SaverRun, ErrorInsideATickIsShownAfterTheDisplayIsGivenBack) {
 // reaches the user as the backend named it.
 TEST(SaverRun, DisplayFailureShowsTheErrorThatFitsItAndFails) {
   const struct {
-    std::function<void(platform::TOffscreenBackend&)> fail;
+    std::function<void(platform::offscreen::TOffscreenBackend&)> fail;
     const char* shown;
   } cases[] = {
-      {[](platform::TOffscreenBackend& b) { b.RefuseDisplay(); },
+      {[](platform::offscreen::TOffscreenBackend& b) { b.RefuseDisplay(); },
        "Quorvane Screensaver: Display mode cannot be changed (800x600 16bit)"},
-      {[](platform::TOffscreenBackend& b) {
+      {[](platform::offscreen::TOffscreenBackend& b) {
          b.FailDisplay("cannot create the window (no memory)");
        },
        "Quorvane Screensaver: cannot create the window (no memory)"},

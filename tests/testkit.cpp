@@ -5,10 +5,10 @@
 namespace testkit {
 namespace {
 
-std::unique_ptr<platform::TOffscreenBackend> NewBackend(
-    bool withText, const std::function<void(platform::TOffscreenBackend&)>& configure,
-    platform::TOffscreenBackend*& raw) {
-  auto backend = std::make_unique<platform::TOffscreenBackend>(withText);
+std::unique_ptr<platform::offscreen::TOffscreenBackend> NewBackend(
+    bool withText, const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure,
+    platform::offscreen::TOffscreenBackend*& raw) {
+  auto backend = std::make_unique<platform::offscreen::TOffscreenBackend>(withText);
   if (configure) configure(*backend);
   raw = backend.get();
   return backend;
@@ -88,8 +88,8 @@ void CopyImages(field::TCellField& from, field::TCellField& to) {
   }
 }
 
-OffscreenSaver::OffscreenSaver(bool withText,
-                               const std::function<void(platform::TOffscreenBackend&)>& configure)
+OffscreenSaver::OffscreenSaver(
+    bool withText, const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure)
     : app(NewBackend(withText, configure, backend)) {
   app.Initialize();
   app.SetTitle(app::kSaverTitle);

@@ -46,9 +46,10 @@ void CopyImages(field::TCellField& from, field::TCellField& to);
 // A complete saver on the offscreen backend, created as the program entry creates it.
 struct OffscreenSaver {
   // `configure` runs on the backend before the form is created.
-  explicit OffscreenSaver(bool withText = true,
-                          const std::function<void(platform::TOffscreenBackend&)>& configure = {});
-  platform::TOffscreenBackend* backend;  // owned by app
+  explicit OffscreenSaver(
+      bool withText = true,
+      const std::function<void(platform::offscreen::TOffscreenBackend&)>& configure = {});
+  platform::offscreen::TOffscreenBackend* backend;  // owned by app
   platform::TApplication app;
   app::TMForm* form = nullptr;
 

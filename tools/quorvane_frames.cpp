@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto owned = std::make_unique<platform::TOffscreenBackend>();
-  platform::TOffscreenBackend& backend = *owned;
+  auto owned = std::make_unique<platform::offscreen::TOffscreenBackend>();
+  platform::offscreen::TOffscreenBackend& backend = *owned;
   backend.SetPerformanceCounter(options.seed);  // the clock's reading that seeds the source
   platform::TApplication application(std::move(owned));
   application.Initialize();

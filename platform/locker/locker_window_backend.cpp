@@ -4,13 +4,12 @@
 #include <poll.h>
 
 #include <array>
-#include <cstdio>
 #include <optional>
 
 #include "platform/errors.h"
 #include "platform/locker_window.h"
+#include "platform/text_painter.h"
 #include "platform/ttf/ttf_text.h"
-#include "platform/x11/frame_clock.h"
 #include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_framebuffer.h"
@@ -42,17 +41,16 @@ struct TLockerWindowBackend::TState {
   int width = 0;
   int height = 0;
   bool destroyed = false;
-  x11::TFrameClock clock;
   x11::TX11Framebuffer* framebuffer = nullptr;  // of the open display
 };
 
 // The back surface in the picture's own 800 x 600 pixels, and a flip that shows it in the
 // locker's window at its size now.
-class TLockerWindowBackend::TWindowDisplay : public TDisplayDevice {
+class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
   TWindowDisplay(TState& x, TTrueTypeText* text, int width, int height)
-      : x_(x),
-        text_(text),
+      : TPaintedTextDisplay(text),
+        x_(x),
         framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
     framebuffer_.Resize(x.width, x.height);
     x_.framebuffer = &framebuffer_;
@@ -63,17 +61,12 @@ class TLockerWindowBackend::TWindowDisplay : public TDisplayDevice {
 
   TSurfaceMemory BackSurface() override { return framebuffer_.Surface(); }
 
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brush) override {
-    return text_ ? text_->Draw(BackSurface(), x, y, text, font, brush) : TRect{};
-  }
-
   void Flip() override {
     if (!x_.destroyed) framebuffer_.Present();
   }
 
  private:
   TState& x_;
-  TTrueTypeText* text_;
   x11::TX11Framebuffer framebuffer_;
 };
 
@@ -116,7 +109,7 @@ std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplay
   return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height);
 }
 
-void TLockerWindowBackend::TakeEvents() {
+void TLockerWindowBackend::TakeEvents(const TWait&) {
   const bool signalled = x_->signals->TakeSignals();
   ::Display* display = x_->display.get();
   while (XPending(display) > 0) {
@@ -132,45 +125,13 @@ void TLockerWindowBackend::TakeEvents() {
       x_->destroyed = true;
     }
   }
-  if (signalled || x_->destroyed) pending_.push_back(TEvent{TEvent::Kind::Close});
+  if (signalled || x_->destroyed) Post(TEvent{TEvent::Kind::Close});
 }
 
-bool TLockerWindowBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
-  const std::uint64_t deadline = x_->clock.Milliseconds() + timeoutMs.value_or(0);
-  while (pending_.empty()) {
-    TakeEvents();
-    if (!pending_.empty()) break;
-    int wait = -1;
-    if (timeoutMs) {
-      wait = x_->clock.MillisecondsUntil(deadline);
-      if (wait == 0) return false;
-    }
-    std::array<pollfd, 2> fds{
-        {{ConnectionNumber(x_->display.get()), POLLIN, 0}, {x_->signals->ReadEnd(), POLLIN, 0}}};
-    poll(fds.data(), fds.size(), wait);
-  }
-  event = pending_.front();
-  pending_.pop_front();
-  return true;
-}
-
-int TLockerWindowBackend::ShowCursor(bool show) {
-  // Counted as the system would, but the pointer is the locker's: it is left as it is.
-  cursorCount_ += show ? 1 : -1;
-  return cursorCount_;
-}
-
-std::uint32_t TLockerWindowBackend::TimeGetTime() {
-  return static_cast<std::uint32_t>(x_->clock.Milliseconds());
-}
-
-bool TLockerWindowBackend::QueryPerformanceCounter(std::int64_t& count) {
-  count = x_->clock.Nanoseconds();
-  return true;
-}
-
-void TLockerWindowBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+void TLockerWindowBackend::Sleep(std::optional<std::uint32_t> waitMs) {
+  std::array<pollfd, 2> fds{
+      {{ConnectionNumber(x_->display.get()), POLLIN, 0}, {x_->signals->ReadEnd(), POLLIN, 0}}};
+  poll(fds.data(), fds.size(), waitMs ? static_cast<int>(*waitMs) : -1);
 }
 
 }  // namespace platform::locker

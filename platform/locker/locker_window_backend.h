@@ -11,12 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/queued_backend.h"
 
 namespace platform {
 class TTrueTypeText;
@@ -24,7 +23,7 @@ class TTrueTypeText;
 
 namespace platform::locker {
 
-class TLockerWindowBackend : public TBackend {
+class TLockerWindowBackend : public TQueuedBackend {
  public:
   // Opens the display and checks that `windowVariable` (the variable's text) names a window on
   // it. Raises EPlatformError otherwise.
@@ -33,24 +32,19 @@ class TLockerWindowBackend : public TBackend {
   TLockerWindowBackend(const TLockerWindowBackend&) = delete;
   TLockerWindowBackend& operator=(const TLockerWindowBackend&) = delete;
 
-  void SetApplicationTitle(const std::string&) override {}
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
-  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
-  int ShowCursor(bool show) override;
-  std::uint32_t TimeGetTime() override;
-  bool QueryPerformanceCounter(std::int64_t& count) override;
-  std::uint32_t GetTickCount() override { return TimeGetTime(); }
-  void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+ protected:
+  void TakeEvents(const TWait& wait) override;
+  void Sleep(std::optional<std::uint32_t> waitMs) override;
+  // The pointer is the locker's: it is counted, and left as it is.
 
  private:
   struct TState;
   class TWindowDisplay;
-  void TakeEvents();
 
   std::unique_ptr<TState> x_;
   std::unique_ptr<TTrueTypeText> text_;
-  std::deque<TEvent> pending_;
-  int cursorCount_ = 0;
 };
 
 }  // namespace platform::locker

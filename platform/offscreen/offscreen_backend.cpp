@@ -5,23 +5,15 @@
 #include "platform/errors.h"
 #if QUORVANE_HAVE_TTF
 #include "platform/ttf/ttf_text.h"
-#else
-namespace platform {
-// Built without a font renderer: frames are drawn without text.
-class TTrueTypeText {
- public:
-  bool Available() const { return false; }
-  TRect Draw(const TSurfaceMemory&, int, int, std::string_view, const TFont&, TColor) { return {}; }
-};
-}  // namespace platform
 #endif
 
-namespace platform {
+namespace platform::offscreen {
 
-class TOffscreenBackend::TDevice : public TDisplayDevice {
+class TOffscreenBackend::TDevice : public TPaintedTextDisplay {
  public:
   TDevice(TOffscreenBackend& owner, int width, int height)
-      : owner_(owner),
+      : TPaintedTextDisplay(owner.text_.get()),
+        owner_(owner),
         width_(width),
         height_(height),
         back_(static_cast<std::size_t>(width) * height, 0) {
@@ -30,11 +22,6 @@ class TOffscreenBackend::TDevice : public TDisplayDevice {
   ~TDevice() override { owner_.displayOpen_ = false; }
 
   TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
-
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font,
-                TColor brushColor) override {
-    return owner_.text_ ? owner_.text_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
-  }
 
   void Flip() override {
     if (owner_.failFlipAfter_ && owner_.flips_ >= *owner_.failFlipAfter_) {
@@ -53,10 +40,15 @@ class TOffscreenBackend::TDevice : public TDisplayDevice {
 };
 
 TOffscreenBackend::TOffscreenBackend(bool withText) {
+#if QUORVANE_HAVE_TTF
   if (withText) {
-    text_ = std::make_unique<TTrueTypeText>();
-    if (!text_->Available()) text_.reset();
+    auto text = std::make_unique<TTrueTypeText>();
+    if (text->Available()) text_ = std::move(text);
   }
+#else
+  // Built without a font renderer: frames are drawn without text.
+  static_cast<void>(withText);
+#endif
 }
 
 TOffscreenBackend::~TOffscreenBackend() = default;
@@ -79,36 +71,39 @@ std::unique_ptr<TDisplayDevice> TOffscreenBackend::OpenDisplay(const TDisplayReq
   return std::make_unique<TDevice>(*this, request.Width, request.Height);
 }
 
-bool TOffscreenBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
+void TOffscreenBackend::TakeEvents(const TWait& wait) {
   // Virtual time runs forward only; an event scheduled in the past is simply due now.
-  const auto deadline = timeoutMs ? std::optional<std::uint64_t>(now_ + *timeoutMs) : std::nullopt;
+  const auto deadline =
+      wait.TimeoutMs ? std::optional<std::uint64_t>(wait.Begun + *wait.TimeoutMs) : std::nullopt;
   if (!script_.empty() && (!deadline || script_.front().at <= *deadline)) {
     if (script_.front().at > now_) now_ = script_.front().at;
-    event = script_.front().event;
+    TQueuedBackend::Post(script_.front().event);
     script_.pop_front();
-    return true;
-  }
-  if (closeAt_ && (!deadline || *closeAt_ <= *deadline)) {
+  } else if (closeAt_ && (!deadline || *closeAt_ <= *deadline)) {
     now_ = std::max(now_, *closeAt_);
     closeAt_.reset();
     closedByScript_ = true;
-    event = TEvent{TEvent::Kind::Close};
-    return true;
-  }
-  if (!deadline) {
+    TQueuedBackend::Post(TEvent{TEvent::Kind::Close});
+  } else if (!deadline) {
     // Nothing will ever happen: a real loop would sleep for ever. Close instead of hanging.
     closedByScript_ = true;
-    event = TEvent{TEvent::Kind::Close};
-    return true;
+    TQueuedBackend::Post(TEvent{TEvent::Kind::Close});
   }
-  now_ = *deadline;
-  return false;
+}
+
+void TOffscreenBackend::Sleep(std::optional<std::uint32_t> waitMs) {
+  // Only a timed wait with nothing due before its end sleeps: the clock jumps to that end.
+  if (waitMs) now_ += *waitMs;
+}
+
+std::uint32_t TOffscreenBackend::MillisecondsLeft(const TWait& wait) const {
+  const std::uint64_t deadline = wait.Begun + wait.TimeoutMs.value_or(0);
+  return deadline > now_ ? static_cast<std::uint32_t>(deadline - now_) : 0;
 }
 
 int TOffscreenBackend::ShowCursor(bool show) {
   ++showCursorCalls_;
-  cursorCount_ += show ? 1 : -1;
-  return cursorCount_;
+  return TQueuedBackend::ShowCursor(show);
 }
 
 bool TOffscreenBackend::QueryPerformanceCounter(std::int64_t& count) {
@@ -122,4 +117,4 @@ void TOffscreenBackend::ShowErrorBox(const std::string& title, const std::string
   errorBoxes_.push_back(title + ": " + message + (displayOpen_ ? " (over the open display)" : ""));
 }
 
-}  // namespace platform
+}  // namespace platform::offscreen

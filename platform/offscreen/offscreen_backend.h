@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/queued_backend.h"
+#include "platform/text_painter.h"
 
-namespace platform {
+namespace platform::offscreen {
 
-class TTrueTypeText;
-
-class TOffscreenBackend : public TBackend {
+class TOffscreenBackend : public TQueuedBackend {
  public:
   // `withText` false gives a backend without a font, as on a system that has none.
   explicit TOffscreenBackend(bool withText = true);
@@ -38,7 +37,7 @@ class TOffscreenBackend : public TBackend {
   std::uint64_t Now() const { return now_; }
   void SetPerformanceCounter(std::optional<std::int64_t> count) { performanceCounter_ = count; }
   void SetTickCount(std::uint32_t ms) { tickCount_ = ms; }
-  void SetCursorCount(int count) { cursorCount_ = count; }
+  using TQueuedBackend::SetCursorCount;
   // Makes the next OpenDisplay fail, as a display that refuses every mode would.
   void RefuseDisplay() { refuseDisplay_ = true; }
   // Makes the next OpenDisplay fail with `message`, as a step other than the mode (the window,
@@ -48,12 +47,10 @@ class TOffscreenBackend : public TBackend {
   void FailFlipAfter(int flips) { failFlipAfter_ = flips; }
 
   // --- what happened ---
-  int CursorCount() const { return cursorCount_; }
   int ShowCursorCalls() const { return showCursorCalls_; }
   int Flips() const { return flips_; }
   bool DisplayOpen() const { return displayOpen_; }
   bool ClosedByScript() const { return closedByScript_; }
-  const std::string& ApplicationTitle() const { return title_; }
   const std::optional<TDisplayRequest>& LastRequest() const { return lastRequest_; }
   const std::vector<std::string>& ErrorBoxes() const { return errorBoxes_; }
   bool HasFont() const;
@@ -61,9 +58,7 @@ class TOffscreenBackend : public TBackend {
   const std::vector<std::uint16_t>& Screen() const { return screen_; }
 
   // --- TBackend ---
-  void SetApplicationTitle(const std::string& title) override { title_ = title; }
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
-  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
   int ShowCursor(bool show) override;
   std::uint32_t TimeGetTime() override { return static_cast<std::uint32_t>(now_); }
   bool QueryPerformanceCounter(std::int64_t& count) override;
@@ -77,14 +72,19 @@ class TOffscreenBackend : public TBackend {
     TEvent event;
   };
 
-  std::unique_ptr<TTrueTypeText> text_;
+  // The wait on virtual time: the script is the system's queue, and sleeping moves the clock.
+  void TakeEvents(const TWait& wait) override;
+  void Sleep(std::optional<std::uint32_t> waitMs) override;
+  std::uint64_t WaitClock() const override { return now_; }
+  std::uint32_t MillisecondsLeft(const TWait& wait) const override;
+
+  std::unique_ptr<TTextPainter> text_;
   std::deque<TScheduled> script_;
   std::optional<std::uint64_t> closeAt_;
   std::uint64_t now_ = 0;
   std::uint32_t frameCost_ = 0;
   std::optional<std::int64_t> performanceCounter_ = 0;
   std::uint32_t tickCount_ = 0;
-  int cursorCount_ = 0;
   int showCursorCalls_ = 0;
   int flips_ = 0;
   bool refuseDisplay_ = false;
@@ -92,10 +92,9 @@ class TOffscreenBackend : public TBackend {
   std::optional<int> failFlipAfter_;
   bool displayOpen_ = false;
   bool closedByScript_ = false;
-  std::string title_;
   std::optional<TDisplayRequest> lastRequest_;
   std::vector<std::string> errorBoxes_;
   std::vector<std::uint16_t> screen_;
 };
 
-}  // namespace platform
+}  // namespace platform::offscreen

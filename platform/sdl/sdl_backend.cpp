@@ -25,7 +25,7 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
     // What may fail first: the backend must never keep a display whose construction failed.
     if (X11Window()) {
-      owner_.x11Wait_.emplace(x11::TX11Connection(*X11Window()), owner_.clock_,
+      owner_.x11Wait_.emplace(x11::TX11Connection(*X11Window()), owner_.Clock(),
                               owner_.signals_->ReadEnd());
     }
     owner_.display_ = this;
@@ -75,83 +75,57 @@ std::unique_ptr<TDisplayDevice> TSdlBackend::OpenDisplay(const TDisplayRequest& 
   return std::make_unique<TTrackedDisplay>(*this, request);
 }
 
-bool TSdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
-  // The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
-  // milliseconds on the same clock: a wake never lands before it, which would cost a second wait
-  // and a late frame.
-  const bool timed = timeoutMs.has_value();
-  const std::uint64_t deadline = clock_.Milliseconds() + timeoutMs.value_or(0);
-  // With a frame due later, what comes meanwhile is taken once, after the sleep: right after a
-  // frame there is seldom anything but the server's report of it, and each read is a system call.
-  bool take = !timeoutMs || *timeoutMs == 0;
-  while (pending_.empty()) {
-    if (x11Wait_ && take) {
-      if (x11Wait_->QueuePassDue()) SDL_PumpEvents();
-      SDL_Event sdlEvent;
-      while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        Translate(sdlEvent);
-      }
-      if (!pending_.empty()) break;
-    }
-    take = true;
-    int wait = -1;
-    if (timed) {
-      wait = clock_.MillisecondsUntil(deadline);
-      if (wait == 0) return false;
-    }
-    if (x11Wait_) {
-      // A frame due: sleep until then, and take what came meanwhile in one pass when it is.
-      const bool signalled = timed ? x11Wait_->Sleep(wait) : x11Wait_->SleepOnSocket(wait);
-      if (signalled) TakeSignals();
-    } else {
-      // SDL's wait cannot watch the signal pipe: it is looked at between waits of bounded length.
-      constexpr int kSignalCheckMs = static_cast<int>(x11::TX11EventWait::kQueuePassInterval);
-      SDL_Event sdlEvent;
-      if (SDL_WaitEventTimeout(&sdlEvent,
-                               wait < 0 ? kSignalCheckMs : std::min(wait, kSignalCheckMs)) == 1) {
-        Translate(sdlEvent);
-      }
-      TakeSignals();
-    }
-  }
-  event = pending_.front();
-  pending_.pop_front();
-  return true;
+// With a frame due later, what comes meanwhile is taken once, after the sleep: right after a frame
+// there is seldom anything but the server's report of it, and each read is a system call.
+bool TSdlBackend::TakesBeforeSleeping(const TWait& wait) const {
+  return !x11Wait_ || !wait.TimeoutMs || *wait.TimeoutMs == 0;
 }
 
-void TSdlBackend::TakeSignals() {
-  if (signals_->TakeSignals()) pending_.push_back({TEvent::Kind::Close});
+void TSdlBackend::TakeEvents(const TWait&) {
+  if (signalled_ || !x11Wait_) {
+    signalled_ = false;
+    if (signals_->TakeSignals()) Post({TEvent::Kind::Close});
+  }
+  if (!x11Wait_ || x11Wait_->QueuePassDue()) SDL_PumpEvents();
+  SDL_Event sdlEvent;
+  while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    Translate(sdlEvent);
+  }
+}
+
+// The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
+// milliseconds on the same clock: a wake never lands before it, which would cost a second wait and
+// a late frame.
+void TSdlBackend::Sleep(std::optional<std::uint32_t> waitMs) {
+  const int wait = waitMs ? static_cast<int>(*waitMs) : -1;
+  if (x11Wait_) {
+    // A frame due: sleep until then, and take what came meanwhile in one pass when it is.
+    signalled_ = waitMs ? x11Wait_->Sleep(wait) : x11Wait_->SleepOnSocket(wait);
+    return;
+  }
+  // SDL's wait cannot watch the signal pipe: it is looked at between waits of bounded length.
+  constexpr int kSignalCheckMs = static_cast<int>(x11::TX11EventWait::kQueuePassInterval);
+  SDL_WaitEventTimeout(nullptr, wait < 0 ? kSignalCheckMs : std::min(wait, kSignalCheckMs));
 }
 
 void TSdlBackend::Translate(const SDL_Event& event) {
   if (!display_) {
-    TranslateSdlEvent(event, nullptr, pending_);
+    TranslateSdlEvent(event, nullptr, Pending());
     return;
   }
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     display_->Exposed();
   }
   const TPicturePlacement placement = display_->Placement();
-  TranslateSdlEvent(event, &placement, pending_);
+  TranslateSdlEvent(event, &placement, Pending());
 }
 
-int TSdlBackend::ShowCursor(bool show) {
-  cursorCount_ += show ? 1 : -1;
-  SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
-  return cursorCount_;
-}
-
-std::uint32_t TSdlBackend::TimeGetTime() {
-  return static_cast<std::uint32_t>(clock_.Milliseconds());
-}
-
-bool TSdlBackend::QueryPerformanceCounter(std::int64_t& count) {
-  count = clock_.Nanoseconds();
-  return true;
+void TSdlBackend::ShowPointer(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  TQueuedBackend::ShowErrorBox(title, message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 

@@ -64,7 +64,7 @@ class TSdlDisplay::TSwitcher : public TModeSwitcher {
 
 TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
                          TModeGuardian& guardian, TFaultPoints<TSdlDisplayStep> faults)
-    : text_(text),
+    : TPaintedTextDisplay(text),
       guardian_(guardian),
       faults_(std::move(faults)),
       width_(request.Width),
@@ -177,11 +177,6 @@ TSurfaceMemory TSdlDisplay::BackSurface() {
     return {static_cast<std::uint16_t*>(screen->pixels), screen->pitch / 2, width_, height_};
   }
   return {back_.data(), width_, width_, height_};
-}
-
-TRect TSdlDisplay::TextOut(int x, int y, std::string_view text, const TFont& font,
-                           TColor brushColor) {
-  return text_ ? text_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
 }
 
 void TSdlDisplay::Flip() {

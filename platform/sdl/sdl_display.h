@@ -14,6 +14,7 @@
 #include "platform/display_device.h"
 #include "platform/fault_points.h"
 #include "platform/screen_placement.h"
+#include "platform/text_painter.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_framebuffer.h"
@@ -39,7 +40,7 @@ enum class TSdlDisplayStep {
   CreateFramebuffer,  // with text input on: the X11 framebuffer is then not used
 };
 
-class TSdlDisplay : public TDisplayDevice {
+class TSdlDisplay : public TPaintedTextDisplay {
  public:
   // Takes the screen. Raises EDisplayModeRefused when not even the desktop can be covered, and
   // EPlatformError naming the step and SDL's reason when anything else fails; what the steps
@@ -53,7 +54,6 @@ class TSdlDisplay : public TDisplayDevice {
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
   void Flip() override;
 
   SDL_Window* Window() const { return window_.get(); }
@@ -73,7 +73,6 @@ class TSdlDisplay : public TDisplayDevice {
   SDL_Surface* DirectScreen() const;
   void FlipThroughSdl();
 
-  TTrueTypeText* text_;
   TModeGuardian& guardian_;
   TFaultPoints<TSdlDisplayStep> faults_;
   int width_;

@@ -9,13 +9,14 @@
 
 #include "platform/display_device.h"
 #include "platform/graphics.h"
+#include "platform/text_painter.h"
 
 namespace platform {
 
-class TTrueTypeText {
+class TTrueTypeText : public TTextPainter {
  public:
   TTrueTypeText();
-  ~TTrueTypeText();
+  ~TTrueTypeText() override;
   TTrueTypeText(const TTrueTypeText&) = delete;
   TTrueTypeText& operator=(const TTrueTypeText&) = delete;
 
@@ -26,7 +27,7 @@ class TTrueTypeText {
   // surface, and returns the box drawn. The rendered line is kept, so an unchanged line costs
   // only the copy.
   TRect Draw(const TSurfaceMemory& surface, int x, int y, std::string_view text, const TFont& font,
-             TColor brushColor);
+             TColor brushColor) override;
 
  private:
   struct TRendered;

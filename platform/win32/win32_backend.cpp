@@ -1,7 +1,5 @@
 #include "platform/win32/win32_backend.h"
 
-#include <cstdio>
-
 #include "platform/backend_factory.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_display.h"
@@ -23,9 +21,9 @@ std::unique_ptr<TDisplayDevice> TWin32Backend::OpenDisplay(const TDisplayRequest
   return std::make_unique<TWin32Display>(*this, request);
 }
 
-void TWin32Backend::PumpMessages() {
+void TWin32Backend::TakeEvents(const TWait&) {
   MSG message;
-  while (pending_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (Pending().empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT ||
         (message.hwnd == nullptr && message.message == TConsoleControl::kEndRequest)) {
       Post({TEvent::Kind::Close});
@@ -36,24 +34,19 @@ void TWin32Backend::PumpMessages() {
   }
 }
 
-bool TWin32Backend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
-  const DWORD start = timeGetTime();
-  for (;;) {
-    PumpMessages();
-    if (!pending_.empty()) {
-      event = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
-    DWORD wait = INFINITE;
-    if (timeoutMs) {
-      const DWORD elapsed = timeGetTime() - start;
-      if (elapsed >= *timeoutMs) return false;
-      wait = *timeoutMs - elapsed;
-    }
-    // The queue is empty here: sleep until a message comes or the time is up.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
-  }
+void TWin32Backend::Sleep(std::optional<std::uint32_t> waitMs) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs.value_or(INFINITE), QS_ALLINPUT);
+}
+
+std::uint64_t TWin32Backend::WaitClock() const {
+  return timeGetTime();
+}
+
+std::uint32_t TWin32Backend::MillisecondsLeft(const TWait& wait) const {
+  // On the clock's own 32 bits, so that a wait across its wrap measures right.
+  const DWORD elapsed = timeGetTime() - static_cast<DWORD>(wait.Begun);
+  const DWORD timeout = wait.TimeoutMs.value_or(0);
+  return elapsed >= timeout ? 0 : timeout - elapsed;
 }
 
 int TWin32Backend::ShowCursor(bool show) {
@@ -78,9 +71,7 @@ std::uint32_t TWin32Backend::GetTickCount() {
 }
 
 void TWin32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
-  // Also on stderr, for a saver started from a console or a script.
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-  std::fflush(stderr);
+  TQueuedBackend::ShowErrorBox(title, message);
   MessageBoxW(nullptr, Widen(message).c_str(), Widen(title).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
 }

@@ -11,41 +11,40 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/queued_backend.h"
 #include "platform/win32/console_control.h"
 
 namespace platform::win32 {
 
-class TWin32Backend : public TBackend {
+class TWin32Backend : public TQueuedBackend {
  public:
   TWin32Backend();
   ~TWin32Backend() override;
   TWin32Backend(const TWin32Backend&) = delete;
   TWin32Backend& operator=(const TWin32Backend&) = delete;
 
-  void SetApplicationTitle(const std::string& title) override { title_ = title; }
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
-  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
+  // The system keeps the count.
   int ShowCursor(bool show) override;
   std::uint32_t TimeGetTime() override;
   bool QueryPerformanceCounter(std::int64_t& count) override;
   std::uint32_t GetTickCount() override;
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
-  // The display's window procedure hands its events over here.
-  void Post(const TEvent& event) { pending_.push_back(event); }
-
  private:
-  // Dispatches the messages waiting in the thread's queue until one of them brings an event.
-  void PumpMessages();
+  // Dispatches the messages waiting in the thread's queue until one of them brings an event (the
+  // display's window procedure posts its events).
+  void TakeEvents(const TWait& wait) override;
+  // Until a message comes or the time is up.
+  void Sleep(std::optional<std::uint32_t> waitMs) override;
+  // The wait measures on timeGetTime, as the frame timer does.
+  std::uint64_t WaitClock() const override;
+  std::uint32_t MillisecondsLeft(const TWait& wait) const override;
 
-  std::string title_;
-  std::deque<TEvent> pending_;
   bool timerPeriodSet_ = false;
   TConsoleControl consoleControl_;
 };

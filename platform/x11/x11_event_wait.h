@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/frame_clock.h"
+#include "platform/frame_clock.h"
 #include "platform/x11/x11_connection.h"
 
 namespace platform::x11 {

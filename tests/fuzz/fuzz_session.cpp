@@ -50,8 +50,8 @@ namespace fuzz {
 
 void RunSession(const std::uint8_t* data, std::size_t size, TTickWork work) {
   FuzzedDataProvider input(data, size);
-  auto owned = std::make_unique<platform::TOffscreenBackend>(/*withText=*/false);
-  platform::TOffscreenBackend& backend = *owned;
+  auto owned = std::make_unique<platform::offscreen::TOffscreenBackend>(/*withText=*/false);
+  platform::offscreen::TOffscreenBackend& backend = *owned;
   // Virtual time starts far from both ends of its 64 bits, so that the clock jumps below (at most
   // 2^31 each) cross the 32-bit clock's wrap but never the virtual clock's own; the 32-bit clock
   // still reads 0 when the timer is enabled.

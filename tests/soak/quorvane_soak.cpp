@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     (std::strcmp(argv[i], "--ticks") == 0 ? ticks : seed) = value;
   }
 
-  auto owned = std::make_unique<platform::TOffscreenBackend>();
+  auto owned = std::make_unique<platform::offscreen::TOffscreenBackend>();
   owned->SetPerformanceCounter(static_cast<std::int64_t>(seed));
   platform::TApplication application(std::move(owned));
   application.SetTitle(app::kSaverTitle);

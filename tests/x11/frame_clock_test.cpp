@@ -1,11 +1,11 @@
 // The backend's one clock: a wait rounded up to whole milliseconds on it never wakes before the
 // millisecond it waited for, which would cost a second wait and make the frame late.
-#include "platform/x11/frame_clock.h"
+#include "platform/frame_clock.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 
-namespace platform::x11 {
+namespace platform {
 namespace {
 
 TEST(FrameClock, AWaitNeverWakesBeforeItsMillisecond) {
@@ -32,4 +32,4 @@ TEST(FrameClock, NothingToWaitForOnceTheDeadlineHasCome) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform

@@ -1,12 +1,12 @@
-// The one clock of the X11 backends: the frame timer reads it and the event wait sleeps on it.
-// It is the steady clock, the one poll() measures its time-outs on, so a wait rounded up to whole
-// milliseconds never wakes before the millisecond it waited for.
+// The one clock of a backend on a real system: the frame timer reads it and the event wait
+// sleeps on it. It is the steady clock, the one poll() measures its time-outs on, so a wait
+// rounded up to whole milliseconds never wakes before the millisecond it waited for.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
-namespace platform::x11 {
+namespace platform {
 
 class TFrameClock {
  public:
@@ -35,4 +35,4 @@ class TFrameClock {
   Clock::time_point origin_ = Clock::now();
 };
 
-}  // namespace platform::x11
+}  // namespace platform
