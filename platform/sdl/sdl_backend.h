@@ -11,6 +11,8 @@
 // box and stderr.
 #pragma once
 
+#include <SDL_events.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>

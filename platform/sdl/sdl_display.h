@@ -5,6 +5,8 @@
 // SDL's own window framebuffer, which SDL then scales.
 #pragma once
 
+#include <SDL_video.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,8 +16,8 @@
 #include "platform/display_device.h"
 #include "platform/fault_points.h"
 #include "platform/screen_placement.h"
-#include "platform/text_painter.h"
 #include "platform/sdl/sdl_owners.h"
+#include "platform/text_painter.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_framebuffer.h"
 #include "platform/x11/x11_window.h"

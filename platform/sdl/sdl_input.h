@@ -3,12 +3,12 @@
 // own pixels, focus as activation, close requests and quit as a close.
 #pragma once
 
+#include <SDL_events.h>
+
 #include <deque>
 
 #include "platform/backend.h"
 #include "platform/screen_placement.h"
-
-union SDL_Event;
 
 namespace platform::sdl {
 
