@@ -43,6 +43,19 @@ endforeach()
 add_library(quorvane_backend_only INTERFACE)
 target_include_directories(quorvane_backend_only INTERFACE ${backend_only})
 
+# The X11 backends' layers, which talk to Xlib but never SDL: SDL's headers alone are shadowed.
+set(no_sdl ${QUORVANE_SURFACES}/no_sdl)
+file(MAKE_DIRECTORY ${no_sdl})
+foreach(root ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  file(GLOB_RECURSE found RELATIVE ${root} ${root}/SDL2/*.h)
+  foreach(header ${found})
+    file(CONFIGURE OUTPUT ${no_sdl}/${header}
+         CONTENT "#error \"only the SDL backend includes ${header}\"\n" @ONLY)
+  endforeach()
+endforeach()
+add_library(quorvane_no_sdl INTERFACE)
+target_include_directories(quorvane_no_sdl INTERFACE ${no_sdl})
+
 # A portable layer: its own surface, and none of the backends' system headers.
 function(quorvane_layer target dir)
   quorvane_surface(${target} ${dir} ${ARGN})

@@ -2,20 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend_factory.h"
 #include "platform/errors.h"
+#include "platform/locker/locker_window_backend.h"
 #include "platform/locker_window.h"
-#include "platform/sdl/locker_window_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_signals.h"
-#include "platform/sdl/x11_connection.h"
 #include "platform/ttf/ttf_text.h"
+#include "platform/x11/x11_connection.h"
 
-namespace platform {
+namespace platform::sdl {
 
 // The display as TDXDraw owns it, telling the backend when it opens and closes so that pointer
 // positions are mapped and the X11 wait follows its connection.
@@ -24,8 +24,10 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
   TTrackedDisplay(TSdlBackend& owner, const TDisplayRequest& request)
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
     // What may fail first: the backend must never keep a display whose construction failed.
-    const TX11Connection x11(Window());
-    if (x11.Open()) owner_.x11Wait_.emplace(x11, owner_.clock_);
+    if (X11Window()) {
+      owner_.x11Wait_.emplace(x11::TX11Connection(*X11Window()), owner_.Clock(),
+                              owner_.signals_->ReadEnd());
+    }
     owner_.display_ = this;
   }
   ~TTrackedDisplay() override {
@@ -46,11 +48,13 @@ TSdlBackend::TSdlBackend() {
     throw EPlatformError("no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
   // Forked before SDL starts anything, while this process has a single thread.
-  guardian_ = std::make_unique<TModeGuardian>();
-  RouteTerminationSignalsToQuit();
+  guardian_ = std::make_unique<x11::TModeGuardian>();
+  // The signals end the loop through the pipe; SDL is kept from routing them into its queue.
+  signals_.emplace();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
-  // The frame is a plain copy to the window: the system's own framebuffer (shared memory on X11)
-  // does it without a GPU context, and SDL then never has to recreate the window for one.
+  // Where SDL's own framebuffer is used (not on X11), the frame is a plain copy to the window:
+  // it does it without a GPU context, and SDL then never has to recreate the window for one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only video: an open joystick or sensor subsystem makes SDL wake up every millisecond. From
   // here on SDL_Quit comes with the members, however the rest of start-up ends.
@@ -71,78 +75,73 @@ std::unique_ptr<TDisplayDevice> TSdlBackend::OpenDisplay(const TDisplayRequest& 
   return std::make_unique<TTrackedDisplay>(*this, request);
 }
 
-bool TSdlBackend::WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) {
-  // The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
-  // milliseconds on the same clock: a wake never lands before it, which would cost a second wait
-  // and a late frame.
-  const bool timed = timeoutMs.has_value();
-  const std::uint64_t deadline = clock_.Milliseconds() + timeoutMs.value_or(0);
-  // With a frame due later, what comes meanwhile is taken once, after the sleep: right after a
-  // frame there is seldom anything but the server's report of it, and each read is a system call.
-  bool take = !timeoutMs || *timeoutMs == 0;
-  const auto translate = [this](const SDL_Event& e) { Translate(e); };
-  while (pending_.empty()) {
-    if (x11Wait_ && take) {
-      x11Wait_->TakeEvents(translate);
-      if (!pending_.empty()) break;
-    }
-    take = true;
-    int wait = -1;
-    if (timed) {
-      wait = clock_.MillisecondsUntil(deadline);
-      if (wait == 0) return false;
-    }
-    if (x11Wait_ && timed) {
-      // A frame is due: sleep until then, and take what came meanwhile in one pass when it is.
-      x11Wait_->Sleep(wait);
-    } else if (x11Wait_) {
-      x11Wait_->SleepOnSocket(wait);
-    } else {
-      SDL_Event sdlEvent;
-      if (SDL_WaitEventTimeout(&sdlEvent, wait) == 1) Translate(sdlEvent);
-    }
+// With a frame due later, what comes meanwhile is taken once, after the sleep: right after a frame
+// there is seldom anything but the server's report of it, and each read is a system call.
+bool TSdlBackend::TakesBeforeSleeping(const TWait& wait) const {
+  return !x11Wait_ || !wait.TimeoutMs || *wait.TimeoutMs == 0;
+}
+
+void TSdlBackend::TakeEvents(const TWait&) {
+  if (signalled_ || !x11Wait_) {
+    signalled_ = false;
+    if (signals_->TakeSignals()) Post({TEvent::Kind::Close});
   }
-  event = pending_.front();
-  pending_.pop_front();
-  return true;
+  if (!x11Wait_ || x11Wait_->QueuePassDue()) SDL_PumpEvents();
+  SDL_Event sdlEvent;
+  while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    Translate(sdlEvent);
+  }
+}
+
+// The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
+// milliseconds on the same clock: a wake never lands before it, which would cost a second wait and
+// a late frame.
+void TSdlBackend::Sleep(std::optional<std::uint32_t> waitMs) {
+  const int wait = waitMs ? static_cast<int>(*waitMs) : -1;
+  if (x11Wait_) {
+    // A frame due: sleep until then, and take what came meanwhile in one pass when it is.
+    signalled_ = waitMs ? x11Wait_->Sleep(wait) : x11Wait_->SleepOnSocket(wait);
+    return;
+  }
+  // SDL's wait cannot watch the signal pipe: it is looked at between waits of bounded length.
+  constexpr int kSignalCheckMs = static_cast<int>(x11::TX11EventWait::kQueuePassInterval);
+  SDL_WaitEventTimeout(nullptr, wait < 0 ? kSignalCheckMs : std::min(wait, kSignalCheckMs));
 }
 
 void TSdlBackend::Translate(const SDL_Event& event) {
-  if (display_) {
-    const TPicturePlacement placement = display_->Placement();
-    TranslateSdlEvent(event, &placement, pending_);
-  } else {
-    TranslateSdlEvent(event, nullptr, pending_);
+  if (!display_) {
+    TranslateSdlEvent(event, nullptr, Pending());
+    return;
   }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    display_->Exposed();
+  }
+  const TPicturePlacement placement = display_->Placement();
+  TranslateSdlEvent(event, &placement, Pending());
 }
 
-int TSdlBackend::ShowCursor(bool show) {
-  cursorCount_ += show ? 1 : -1;
-  SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
-  return cursorCount_;
-}
-
-std::uint32_t TSdlBackend::TimeGetTime() {
-  return static_cast<std::uint32_t>(clock_.Milliseconds());
-}
-
-bool TSdlBackend::QueryPerformanceCounter(std::int64_t& count) {
-  count = clock_.Nanoseconds();
-  return true;
+void TSdlBackend::ShowPointer(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  TQueuedBackend::ShowErrorBox(title, message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
+}  // namespace platform::sdl
+
+namespace platform {
+
+// The Linux saver's one choice of window: a screen locker's window to draw in when one is handed
+// in, else the full screen through SDL.
 std::unique_ptr<TBackend> CreateBackend() {
-  // A screen locker's window to draw in instead of the screen; an empty value counts as unset.
+  // An empty value counts as unset.
   const char* lockerWindow = std::getenv(kLockerWindowVariable);
   if (lockerWindow != nullptr && *lockerWindow != '\0') {
-    return std::make_unique<TLockerWindowBackend>(lockerWindow);
+    return std::make_unique<locker::TLockerWindowBackend>(lockerWindow);
   }
-  return std::make_unique<TSdlBackend>();
+  return std::make_unique<sdl::TSdlBackend>();
 }
 
 }  // namespace platform

@@ -2,61 +2,63 @@
 //
 // Checklist: full screen: 800 x 600 x 16, else 800 x 600 at the display's depth, else the whole
 // desktop with the picture scaled by pixel repetition, 4:3 kept, black bars (TSdlDisplay, placed
-// by the shared placement module); the former mode back however the process ends (TSdlDisplay,
-// and TModeGuardian where no code of the saver runs); hidden pointer: a display count over
-// SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one steady millisecond clock for the
-// timer and the wait (TFrameClock); events: a wait on the X connection's socket (TX11EventWait;
-// SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; SIGINT/SIGTERM/SIGHUP as a
-// close; error box: SDL's message box and stderr.
+// by the shared placement module, drawn by the X11 framebuffer); the former mode back however
+// the process ends (TSdlDisplay, and TModeGuardian where no code of the saver runs); hidden
+// pointer: a display count over SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one
+// steady millisecond clock for the timer and the wait (TFrameClock); events: a wait on the X
+// connection's socket (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by
+// TranslateSdlEvent; SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message
+// box and stderr.
 #pragma once
 
+#include <SDL_events.h>
+
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/mode_guardian.h"
+#include "platform/queued_backend.h"
 #include "platform/sdl/sdl_owners.h"
-#include "platform/sdl/x11_event_wait.h"
-
-union SDL_Event;
+#include "platform/x11/mode_guardian.h"
+#include "platform/x11/signal_pipe.h"
+#include "platform/x11/x11_event_wait.h"
 
 namespace platform {
-
 class TTrueTypeText;
+}
+
+namespace platform::sdl {
+
 class TSdlDisplay;
 
-class TSdlBackend : public TBackend {
+class TSdlBackend : public TQueuedBackend {
  public:
   // Raises EPlatformError when SDL cannot reach a display at all.
   TSdlBackend();
   ~TSdlBackend() override;
 
-  void SetApplicationTitle(const std::string& title) override { title_ = title; }
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
-  bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) override;
-  int ShowCursor(bool show) override;
-  std::uint32_t TimeGetTime() override;
-  bool QueryPerformanceCounter(std::int64_t& count) override;
-  std::uint32_t GetTickCount() override { return TimeGetTime(); }
+  // On stderr, and in SDL's message box.
   void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+ protected:
+  void TakeEvents(const TWait& wait) override;
+  bool TakesBeforeSleeping(const TWait& wait) const override;
+  void Sleep(std::optional<std::uint32_t> waitMs) override;
+  void ShowPointer(bool visible) override;
 
  private:
   class TTrackedDisplay;
   void Translate(const SDL_Event& event);
 
-  std::string title_;
-  TFrameClock clock_;
-  std::unique_ptr<TModeGuardian> guardian_;
-  std::optional<TSdlVideo> video_;  // after the guardian's fork; ends after the font
+  std::unique_ptr<x11::TModeGuardian> guardian_;
+  std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
+  std::optional<TSdlVideo> video_;           // ends after the font
   std::unique_ptr<TTrueTypeText> text_;
-  TSdlDisplay* display_ = nullptr;        // the open display, for pointer mapping
-  std::optional<TX11EventWait> x11Wait_;  // while a display is open on X11
-  std::deque<TEvent> pending_;
-  int cursorCount_ = 0;
+  TSdlDisplay* display_ = nullptr;             // the open display, for pointer mapping
+  std::optional<x11::TX11EventWait> x11Wait_;  // while a display is open on X11
+  bool signalled_ = false;                     // the signal pipe woke the last sleep
 };
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -8,13 +8,12 @@
 #include <utility>
 
 #include "platform/errors.h"
-#include "platform/sdl/mode_guardian.h"
 #include "platform/sdl/sdl_error.h"
-#include "platform/sdl/x11_connection.h"
-#include "platform/sdl/x11_presenter.h"
+#include "platform/sdl/sdl_x11_window.h"
 #include "platform/ttf/ttf_text.h"
+#include "platform/x11/x11_connection.h"
 
-namespace platform {
+namespace platform::sdl {
 
 // The display modes as the fallback order sees them. SDL may offer a larger mode than the one
 // asked for, or one at another depth: anything but the size and depth asked for counts as
@@ -65,7 +64,7 @@ class TSdlDisplay::TSwitcher : public TModeSwitcher {
 
 TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
                          TModeGuardian& guardian, TFaultPoints<TSdlDisplayStep> faults)
-    : text_(text),
+    : TPaintedTextDisplay(text),
       guardian_(guardian),
       faults_(std::move(faults)),
       width_(request.Width),
@@ -79,6 +78,7 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   }
   if (!window_) throw EPlatformError(SdlFailure("cannot create the window", "SDL_CreateWindow"));
+  x11Window_ = X11WindowOf(Window());
   if (!faults_.Fails(TSdlDisplayStep::CreateBackSurface)) {
     backSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 16,
                                                           width_ * 2, SDL_PIXELFORMAT_RGB565));
@@ -92,8 +92,12 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
   SDL_ShowWindow(Window());
   SDL_RaiseWindow(Window());
   textInput_.emplace();
-  if (WindowIsPictureSize() && !faults_.Fails(TSdlDisplayStep::CreatePresenter)) {
-    presenter_ = TX11Presenter::Create(Window(), width_, height_);
+  if (x11Window_ && !faults_.Fails(TSdlDisplayStep::CreateFramebuffer)) {
+    try {
+      framebuffer_.emplace(*x11Window_, width_, height_, "the saver's window");
+    } catch (const EPlatformError&) {
+      // A window whose pixels the framebuffer cannot draw: SDL's own framebuffer draws any.
+    }
   }
 }
 
@@ -131,7 +135,8 @@ void TSdlDisplay::CoverDisplay() {
   if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) return;
   SDL_SetWindowPosition(Window(), bounds.x, bounds.y);
   SDL_SetWindowSize(Window(), bounds.w, bounds.h);
-  TX11Connection(Window()).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
+  if (x11Window_)
+    x11::TX11Connection(*x11Window_).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 TPicturePlacement TSdlDisplay::Placement() const {
@@ -141,14 +146,19 @@ TPicturePlacement TSdlDisplay::Placement() const {
   return PlacePicture(w, h, width_, height_);
 }
 
-bool TSdlDisplay::WindowIsPictureSize() const {
-  return Placement().OneToOne();
+void TSdlDisplay::Exposed() {
+  // SDL's own framebuffer is sent whole with every frame.
+  if (framebuffer_) framebuffer_->Exposed();
 }
 
-// The shared image, for as long as the window keeps the picture's size.
-TX11Presenter* TSdlDisplay::Presenter() {
-  if (presenter_ && !WindowIsPictureSize()) presenter_.reset();
-  return presenter_.get();
+// The X11 framebuffer, told the window's size now.
+x11::TX11Framebuffer* TSdlDisplay::Framebuffer() {
+  if (!framebuffer_) return nullptr;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(Window(), &w, &h);
+  framebuffer_->Resize(w, h);
+  return &*framebuffer_;
 }
 
 SDL_Surface* TSdlDisplay::DirectScreen() const {
@@ -159,26 +169,25 @@ SDL_Surface* TSdlDisplay::DirectScreen() const {
   return direct ? screen : nullptr;
 }
 
-// In the exact display mode the frame is composed straight into memory the screen takes as it
-// is: the shared image on X11, else the window's own framebuffer when it is 800 x 600 in 5-6-5.
+// On X11 the framebuffer says where the frame is composed. Elsewhere, in the exact display mode,
+// the frame is composed straight into the window's own framebuffer when it is 800 x 600 in 5-6-5.
 TSurfaceMemory TSdlDisplay::BackSurface() {
-  if (Presenter()) return presenter_->Surface();
+  if (x11::TX11Framebuffer* framebuffer = Framebuffer()) return framebuffer->Surface();
   if (SDL_Surface* screen = DirectScreen()) {
     return {static_cast<std::uint16_t*>(screen->pixels), screen->pitch / 2, width_, height_};
   }
   return {back_.data(), width_, width_, height_};
 }
 
-TRect TSdlDisplay::TextOut(int x, int y, std::string_view text, const TFont& font,
-                           TColor brushColor) {
-  return text_ ? text_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
-}
-
 void TSdlDisplay::Flip() {
-  if (Presenter()) {
-    presenter_->Present();
+  if (x11::TX11Framebuffer* framebuffer = Framebuffer()) {
+    framebuffer->Present();
     return;
   }
+  FlipThroughSdl();
+}
+
+void TSdlDisplay::FlipThroughSdl() {
   if (!DirectScreen()) {
     SDL_Surface* screen = SDL_GetWindowSurface(Window());
     if (!screen) {
@@ -209,4 +218,4 @@ void TSdlDisplay::Flip() {
   SDL_UpdateWindowSurface(Window());
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -1,9 +1,11 @@
 // The SDL full-screen display: a borderless window over the whole display in the mode the
-// fallback order could get, guarded by the mode guardian while the mode is switched, the picture
-// composed in 5-6-5 (straight into the shared image or the window's framebuffer when they take
-// it as it is), and flips that scale it by pixel repetition, with black bars, when the window is
-// not 800 x 600.
+// fallback order could get, guarded by the mode guardian while the mode is switched. On X11 the
+// frames go through the X11 framebuffer (composed straight into its image in the exact mode,
+// else converted and scaled by pixel repetition, with black bars); elsewhere (Wayland) through
+// SDL's own window framebuffer, which SDL then scales.
 #pragma once
+
+#include <SDL_video.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +16,20 @@
 #include "platform/display_device.h"
 #include "platform/fault_points.h"
 #include "platform/screen_placement.h"
-#include "platform/sdl/mode_guardian.h"
 #include "platform/sdl/sdl_owners.h"
+#include "platform/text_painter.h"
+#include "platform/x11/mode_guardian.h"
+#include "platform/x11/x11_framebuffer.h"
+#include "platform/x11/x11_window.h"
 
 namespace platform {
-
 class TTrueTypeText;
-class TX11Presenter;
+}
+
+namespace platform::sdl {
+
+using x11::TGuardianArming;
+using x11::TModeGuardian;
 
 // The steps of taking the screen that a test can make fail (see fault_points.h), in order.
 enum class TSdlDisplayStep {
@@ -30,10 +39,10 @@ enum class TSdlDisplayStep {
   SwitchMode,         // SDL_SetWindowFullscreen to a mode, at each try: that mode is refused
   CoverDesktop,       // SDL_SetWindowFullscreen over the desktop, the last fallback
   ShowWindow,         // with the screen taken; the call cannot fail, the hook can only throw
-  CreatePresenter,    // with text input on: the shared image is then not used
+  CreateFramebuffer,  // with text input on: the X11 framebuffer is then not used
 };
 
-class TSdlDisplay : public TDisplayDevice {
+class TSdlDisplay : public TPaintedTextDisplay {
  public:
   // Takes the screen. Raises EDisplayModeRefused when not even the desktop can be covered, and
   // EPlatformError naming the step and SDL's reason when anything else fails; what the steps
@@ -47,39 +56,42 @@ class TSdlDisplay : public TDisplayDevice {
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
   void Flip() override;
 
   SDL_Window* Window() const { return window_.get(); }
+  // The window on X11; none elsewhere.
+  const std::optional<x11::TX11Window>& X11Window() const { return x11Window_; }
   TScreenMode Mode() const { return mode_; }
   // Where the picture sits in the window now.
   TPicturePlacement Placement() const;
+  // The window's contents were lost (an expose): what is not drawn every frame is drawn again.
+  void Exposed();
 
  private:
   class TSwitcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
   void CoverDisplay();
-  bool WindowIsPictureSize() const;
-  TX11Presenter* Presenter();
+  x11::TX11Framebuffer* Framebuffer();
   SDL_Surface* DirectScreen() const;
+  void FlipThroughSdl();
 
-  TTrueTypeText* text_;
   TModeGuardian& guardian_;
   TFaultPoints<TSdlDisplayStep> faults_;
   int width_;
   int height_;
   std::vector<std::uint16_t> back_;
-  // Given back in the reverse order: the presenter, text input, the back surface, the window
+  // Given back in the reverse order: the framebuffer, text input, the back surface, the window
   // (and with it the mode), and last the guardian told that the screen is back.
   TGuardianArming guard_;
   TSdlWindowHandle window_;
+  std::optional<x11::TX11Window> x11Window_;
   TSdlSurfaceHandle backSurface_;
   std::optional<TSdlTextInput> textInput_;
-  std::unique_ptr<TX11Presenter> presenter_;
+  std::optional<x11::TX11Framebuffer> framebuffer_;
   TScreenMode mode_ = TScreenMode::Desktop;
   SDL_Surface* barsSurface_ = nullptr;
   int barsWidth_ = 0;
   int barsHeight_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::sdl {
 
 // "what (call: reason)". Read SDL's reason right after the call that failed: any other call may
 // replace it.
@@ -21,4 +21,4 @@ inline std::string SdlFailure(std::string_view what, std::string_view call) {
   return text;
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

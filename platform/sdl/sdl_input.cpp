@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace platform {
+namespace platform::sdl {
 namespace {
 
 // Decodes one UTF-8 sequence and moves past it; returns 0 for a malformed one.
@@ -79,4 +79,4 @@ void TranslateSdlEvent(const SDL_Event& e, const TPicturePlacement* placement,
   }
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -3,18 +3,18 @@
 // own pixels, focus as activation, close requests and quit as a close.
 #pragma once
 
+#include <SDL_events.h>
+
 #include <deque>
 
 #include "platform/backend.h"
 #include "platform/screen_placement.h"
 
-union SDL_Event;
-
-namespace platform {
+namespace platform::sdl {
 
 // Appends what `event` means to the saver to `out` (a text input may carry several characters;
 // most events mean nothing). Pointer positions are mapped through `placement` when there is one.
 void TranslateSdlEvent(const SDL_Event& event, const TPicturePlacement* placement,
                        std::deque<TEvent>& out);
 
-}  // namespace platform
+}  // namespace platform::sdl

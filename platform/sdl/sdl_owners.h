@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/sdl/sdl_error.h"
 
-namespace platform {
+namespace platform::sdl {
 
 struct TSdlWindowDestroyer {
   // Destroying a full-screen window also puts the display's former mode back.
@@ -44,4 +44,4 @@ class TSdlTextInput {
   TSdlTextInput& operator=(const TSdlTextInput&) = delete;
 };
 
-}  // namespace platform
+}  // namespace platform::sdl

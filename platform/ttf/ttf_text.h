@@ -22,7 +22,6 @@ class TTrueTypeText : public TTextPainter {
 
   // False when no font could be found or opened; Draw then does nothing.
   bool Available() const { return !fontPath_.empty(); }
-  const std::string& FontPath() const { return fontPath_; }
 
   // Fills the text's cell box with `brushColor` and draws the glyphs over it, clipped to the
   // surface, and returns the box drawn. The rendered line is kept, so an unchanged line costs

@@ -18,7 +18,6 @@ class TDisplaySettings : public TModeSwitcher {
   bool TrySwitch(int width, int height, int bitCount) override;
   // Puts back the mode from the registry, that is the one the user had before any switch.
   void Restore();
-  bool Switched() const { return switched_; }
 
  private:
   bool switched_ = false;

@@ -1,12 +1,9 @@
 // The SDL display on a real X server (Xvfb, 1024 x 768 x 24 with an 800 x 600 mode added, see
 // run_on_xvfb.sh): each step of taking the screen made to fail in turn, and what the user is told
-// and what is left on the server afterwards, seen through a connection of the test's own; and
-// the locker window's backend, which must leave no connection or signal route behind.
+// and what is left on the server afterwards, seen through a connection of the test's own.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -16,8 +13,6 @@
 
 #include "app/saver_settings.h"
 #include "platform/errors.h"
-#include "platform/sdl/locker_window_backend.h"
-#include "platform/sdl/mode_guardian.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_owners.h"
@@ -25,7 +20,7 @@
 // Last: its macros (None, KeyPress ...) would clash with names in the headers above.
 #include <X11/Xlib.h>
 
-namespace platform {
+namespace platform::sdl {
 namespace {
 
 using Step = TSdlDisplayStep;
@@ -144,7 +139,7 @@ TEST_F(SdlDisplayTest, EachFailedStepIsNamedWithSdlsReasonAndLeavesNothingBehind
 // A throw once the mode is switched (the window shown, text input on) still gives back the
 // window and with it the mode.
 TEST_F(SdlDisplayTest, AThrowAfterTheSwitchGivesTheWindowAndTheModeBack) {
-  for (const Step step : {Step::ShowWindow, Step::CreatePresenter}) {
+  for (const Step step : {Step::ShowWindow, Step::CreateFramebuffer}) {
     SCOPED_TRACE(static_cast<int>(step));
     std::optional<ServerView> atThrow;
     const TFaultPoints<Step> faults([&](Step at) {
@@ -205,46 +200,5 @@ TEST(SdlBackendStart, FailureAfterSdlInitQuitsSdl) {
   if (display) setenv("DISPLAY", kept.c_str(), 1);
 }
 
-int OpenFiles() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
-
-bool SigTermHasItsDefaultAction() {
-  struct sigaction now {};
-  sigaction(SIGTERM, nullptr, &now);
-  return now.sa_handler == SIG_DFL;
-}
-
-// The locker window's backend gives back its connection and its signal route whichever way it
-// ends: refused at start, or after a life in a window of the test's own.
-TEST(LockerWindowStart, LeavesNoConnectionAndNoSignalRouteBehind) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under run_on_xvfb.sh";
-  ::Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  const ::Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
-  XSync(display, False);
-  const int files = OpenFiles();
-  ASSERT_TRUE(SigTermHasItsDefaultAction());
-
-  EXPECT_THROW(TLockerWindowBackend("0x7ffffff0"), EPlatformError);  // names no window
-  EXPECT_EQ(OpenFiles(), files);
-  EXPECT_TRUE(SigTermHasItsDefaultAction());
-
-  {
-    TLockerWindowBackend backend(std::to_string(window));
-    EXPECT_GT(OpenFiles(), files);  // the connection and the signal pipe
-    EXPECT_FALSE(SigTermHasItsDefaultAction());
-  }
-  EXPECT_EQ(OpenFiles(), files);
-  EXPECT_TRUE(SigTermHasItsDefaultAction());
-  XDestroyWindow(display, window);
-  XCloseDisplay(display);
-}
-
 }  // namespace
-}  // namespace platform
+}  // namespace platform::sdl

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace platform {
+namespace platform::sdl {
 namespace {
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -137,4 +137,4 @@ TEST(SdlInput, WindowEventsAndQuit) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::sdl

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace platform::x11 {
 
 struct TCrtcSetting {
   unsigned long Crtc = 0;
@@ -62,4 +62,4 @@ class TX11RandrScreen {
   std::unique_ptr<TState> state_;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/x11_screen_setting.h"
+#include "platform/x11/x11_screen_setting.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 TScreenSetting Screen(int width, int height, unsigned long mode, unsigned modeWidth,
@@ -47,4 +47,4 @@ TEST(ModeGuardian, RestoresOnlyTheScreenAsTheSaverLeftIt) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::x11

@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace platform::x11 {
 
 class TModeGuardian {
  public:
@@ -68,4 +68,4 @@ class TGuardianArming {
   TModeGuardian* armed_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

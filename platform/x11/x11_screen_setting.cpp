@@ -1,10 +1,12 @@
-#include "platform/sdl/x11_screen_setting.h"
+#include "platform/x11/x11_screen_setting.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
-namespace platform {
+#include "platform/x11/x11_error_trap.h"
+
+namespace platform::x11 {
 
 bool OnlySwitchedTo(const TScreenSetting& former, const TScreenSetting& now, unsigned width,
                     unsigned height) {
@@ -23,12 +25,7 @@ bool OnlySwitchedTo(const TScreenSetting& former, const TScreenSetting& now, uns
 
 namespace {
 
-// The guardian's connection is its only one: a refused setting is simply not made, and a server
-// that has gone leaves nothing to restore.
-int IgnoreError(::Display*, XErrorEvent*) {
-  return 0;
-}
-
+// The guardian's connection is its only one: a server that has gone leaves nothing to restore.
 int EndOnLostServer(::Display*) {
   _exit(0);
 }
@@ -41,6 +38,8 @@ bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSett
 }
 
 struct TX11RandrScreen::TState {
+  // A refused setting is simply not made: its error is caught, and never looked at.
+  TX11ErrorTrap ignored{nullptr};
   ::Display* display = nullptr;
   ::Window root = 0;
   ~TState() {
@@ -52,7 +51,6 @@ TX11RandrScreen::TX11RandrScreen(std::unique_ptr<TState> state) : state_(std::mo
 TX11RandrScreen::~TX11RandrScreen() = default;
 
 std::unique_ptr<TX11RandrScreen> TX11RandrScreen::Connect() {
-  XSetErrorHandler(IgnoreError);
   XSetIOErrorHandler(EndOnLostServer);
   auto state = std::make_unique<TState>();
   state->display = XOpenDisplay(nullptr);
@@ -151,4 +149,4 @@ bool TX11RandrScreen::Restore(const TScreenSetting& former) {
   return ok;
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,4 +1,4 @@
-#include "platform/sdl/mode_guardian.h"
+#include "platform/x11/mode_guardian.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/sdl/x11_screen_setting.h"
+#include "platform/x11/x11_screen_setting.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 constexpr unsigned char kArm = 'A';
@@ -149,4 +149,4 @@ void TModeGuardian::Released() {
   Send(&kReleased, 1);
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,0 +1,17 @@
+// The X11 window behind an SDL window, unpacked from SDL's window-system information once, so
+// that the X11 parts (the framebuffer, the event wait, the window's placement) take plain Xlib
+// handles and never SDL.
+#pragma once
+
+#include <SDL_video.h>
+
+#include <optional>
+
+#include "platform/x11/x11_window.h"
+
+namespace platform::sdl {
+
+// None when the window is not on X11 (Wayland), or SDL was built without X11.
+std::optional<x11::TX11Window> X11WindowOf(SDL_Window* window);
+
+}  // namespace platform::sdl

@@ -1,0 +1,86 @@
+#include "platform/x11/picture_scaler.h"
+
+#include <cstring>
+
+namespace platform::x11 {
+namespace {
+
+// A channel of `bits` bits as a byte, its top bits repeated below it (so that full scale stays
+// full scale), then fitted to the width of `mask` and placed there.
+std::uint32_t Widen(unsigned value, int bits, unsigned long mask) {
+  const unsigned byte = (value << (8 - bits) | value >> (2 * bits - 8)) & 0xFF;
+  int shift = 0;
+  int width = 0;
+  while (mask != 0 && (mask & 1UL) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  while ((mask & 1UL) != 0) {
+    mask >>= 1;
+    ++width;
+  }
+  const unsigned fitted = width >= 8 ? byte << (width - 8) : byte >> (8 - width);
+  return static_cast<std::uint32_t>(fitted) << shift;
+}
+
+}  // namespace
+
+bool TPixelFormat::Drawable() const {
+  return RedMask != 0 && GreenMask != 0 && BlueMask != 0 &&
+         (BitsPerPixel == 16 || BitsPerPixel == 32);
+}
+
+bool TPixelFormat::Is565() const {
+  return BitsPerPixel == 16 && RedMask == 0xF800 && GreenMask == 0x07E0 && BlueMask == 0x001F;
+}
+
+TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement)
+    : bytesPerPixel_(format.BitsPerPixel / 8),
+      sameWidth_(placement.Picture.Width() == placement.PictureWidth) {
+  for (unsigned v = 0; v < 32; ++v) {
+    red_[v] = Widen(v, 5, format.RedMask);
+    blue_[v] = Widen(v, 5, format.BlueMask);
+  }
+  for (unsigned v = 0; v < 64; ++v) green_[v] = Widen(v, 6, format.GreenMask);
+  const TRect& shown = placement.Picture;
+  for (int x = shown.Left; x < shown.Right; ++x) {
+    sourceColumn_.push_back(placement.ToPicture({x, shown.Top}).X);
+  }
+  for (int y = shown.Top; y < shown.Bottom; ++y) {
+    sourceRow_.push_back(placement.ToPicture({shown.Left, y}).Y);
+  }
+}
+
+void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
+                          std::ptrdiff_t pitch) const {
+  if (bytesPerPixel_ == 4) {
+    DrawAs<std::uint32_t>(picture, target, pitch);
+  } else {
+    DrawAs<std::uint16_t>(picture, target, pitch);
+  }
+}
+
+template <class Pixel>
+void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
+                            std::ptrdiff_t pitch) const {
+  const std::size_t rowBytes = sourceColumn_.size() * sizeof(Pixel);
+  for (std::size_t y = 0; y < sourceRow_.size(); ++y) {
+    std::byte* row = target + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
+      std::memcpy(row, row - pitch, rowBytes);
+      continue;
+    }
+    const std::uint16_t* in = picture.Row(sourceRow_[y]);
+    auto* out = reinterpret_cast<Pixel*>(row);
+    const auto convert = [this](std::uint16_t p) {
+      return static_cast<Pixel>(red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F]);
+    };
+    if (sameWidth_) {
+      for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[x]);
+    } else {
+      for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[sourceColumn_[x]]);
+    }
+  }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,54 @@
+// The saver's 5-6-5 picture as a window's pixels: each pixel converted to the window's true-colour
+// format (each channel widened by repeating its top bits, so that full scale stays full scale),
+// and repeated as the placement module maps window pixels to the picture's, in one pass. Rows of
+// the window that show the same picture row are converted once and copied. Portable: it knows
+// the format only by its masks, so that it can be checked against a plain scaling with tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display_device.h"
+#include "platform/screen_placement.h"
+
+namespace platform::x11 {
+
+// A true-colour pixel format as an X image has it, in the host's byte order.
+struct TPixelFormat {
+  unsigned long RedMask = 0;
+  unsigned long GreenMask = 0;
+  unsigned long BlueMask = 0;
+  int BitsPerPixel = 0;
+
+  // Whether the picture can be drawn in it: a mask for each channel, 16 or 32 bits a pixel.
+  bool Drawable() const;
+  // Whether it is the picture's own format, so that the picture goes to it as it is.
+  bool Is565() const;
+};
+
+class TPictureScaler {
+ public:
+  // For pictures of `placement`'s picture size, shown at its picture rectangle. `format` must be
+  // drawable.
+  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement);
+
+  // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
+  // apart; the bars are not touched.
+  void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+
+ private:
+  template <class Pixel>
+  void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+
+  int bytesPerPixel_;
+  std::array<std::uint32_t, 32> red_{};
+  std::array<std::uint32_t, 64> green_{};
+  std::array<std::uint32_t, 32> blue_{};
+  bool sameWidth_;                 // each picture column shown once
+  std::vector<int> sourceColumn_;  // for each column of the picture rectangle
+  std::vector<int> sourceRow_;     // for each row of it
+};
+
+}  // namespace platform::x11

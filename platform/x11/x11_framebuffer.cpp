@@ -1,0 +1,224 @@
+#include "platform/x11/x11_framebuffer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <optional>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/x11/picture_scaler.h"
+#include "platform/x11/x11_error_trap.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr int kHostByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+// The shared segment of an image: attached on both sides while it lives.
+struct TSharedSegment {
+  ::Display* display = nullptr;  // set once the server has attached it
+  XShmSegmentInfo info{};
+
+  ~TSharedSegment() {
+    if (info.shmaddr == nullptr) return;
+    if (display != nullptr) {
+      XShmDetach(display, &info);
+      XSync(display, False);
+    }
+    shmdt(info.shmaddr);
+  }
+};
+
+}  // namespace
+
+struct TX11Framebuffer::TImage {
+  ::Display* display = nullptr;
+  XImage* image = nullptr;
+  std::optional<TSharedSegment> shared;
+  std::vector<char> memory;  // without shared memory
+  GC gc = nullptr;
+  TPixelFormat format;
+  std::optional<TPictureScaler> scaler;  // unless the frame is composed straight in the image
+  unsigned long lastPut = 0;             // the request number of the last image sent
+
+  ~TImage() {
+    shared.reset();  // detached before the image goes
+    if (image != nullptr) {
+      image->data = nullptr;  // the shared memory or the vector's
+      XDestroyImage(image);
+    }
+    if (gc != nullptr) XFreeGC(display, gc);
+  }
+};
+
+TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
+                                 const char* windowName, bool allowSharedMemory)
+    : window_(window),
+      windowName_(windowName),
+      pictureWidth_(pictureWidth),
+      pictureHeight_(pictureHeight),
+      picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0),
+      shareMemory_(allowSharedMemory && XShmQueryExtension(window.Connection) == True) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(window_.Connection, window_.Id, &attributes)) {
+    throw EPlatformError(std::string("cannot read the attributes of ") + windowName_ +
+                         " (XGetWindowAttributes)");
+  }
+  const Visual* visual = attributes.visual;
+  if (visual->c_class != TrueColor || visual->red_mask == 0 || visual->green_mask == 0 ||
+      visual->blue_mask == 0) {
+    throw EPlatformError(std::string(windowName_) +
+                         " is not true colour: the picture cannot be drawn");
+  }
+  visual_ = attributes.visual;
+  depth_ = static_cast<unsigned>(attributes.depth);
+  placement_ = PlacePicture(attributes.width, attributes.height, pictureWidth_, pictureHeight_);
+  MakeImage();
+}
+
+TX11Framebuffer::~TX11Framebuffer() = default;
+
+bool TX11Framebuffer::SharedMemory() const {
+  return image_ && image_->shared.has_value();
+}
+
+bool TX11Framebuffer::Direct() const {
+  return image_ && !image_->scaler;
+}
+
+void TX11Framebuffer::Resize(int width, int height) {
+  const TPicturePlacement placement = PlacePicture(width, height, pictureWidth_, pictureHeight_);
+  if (placement == placement_) return;
+  placement_ = placement;
+  barsDue_ = true;
+  MakeImage();
+}
+
+// The image of the picture rectangle as it is placed now, in shared memory while the server takes
+// it; none while the window is empty.
+void TX11Framebuffer::MakeImage() {
+  image_.reset();
+  const TRect& shown = placement_.Picture;
+  if (shown.Width() <= 0 || shown.Height() <= 0) return;
+  auto* visual = static_cast<Visual*>(visual_);
+  auto image = std::make_unique<TImage>();
+  image->display = window_.Connection;
+  const auto width = static_cast<unsigned>(shown.Width());
+  const auto height = static_cast<unsigned>(shown.Height());
+  if (shareMemory_) {
+    TSharedSegment& segment = image->shared.emplace();
+    image->image = XShmCreateImage(window_.Connection, visual, depth_, ZPixmap, nullptr,
+                                   &segment.info, width, height);
+    // Readable and writable by this user only; the server attaches it by its id.
+    if (image->image != nullptr && image->image->byte_order == kHostByteOrder) {
+      const auto bytes = static_cast<std::size_t>(image->image->bytes_per_line) * height;
+      segment.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    } else {
+      segment.info.shmid = -1;
+    }
+    void* memory = segment.info.shmid < 0 ? reinterpret_cast<void*>(-1)
+                                          : shmat(segment.info.shmid, nullptr, 0);
+    // Removed now, it goes away once both sides have detached, even if this process dies.
+    if (segment.info.shmid >= 0) shmctl(segment.info.shmid, IPC_RMID, nullptr);
+    if (memory != reinterpret_cast<void*>(-1)) {
+      segment.info.shmaddr = image->image->data = static_cast<char*>(memory);
+      segment.info.readOnly = False;
+      // A server on another machine, or of another user, refuses the attach.
+      TX11ErrorTrap trap(window_.Connection);
+      XShmAttach(window_.Connection, &segment.info);
+      if (trap.Check() == 0) {
+        segment.display = window_.Connection;
+      } else {
+        shareMemory_ = false;
+      }
+    } else {
+      shareMemory_ = false;
+    }
+    if (!shareMemory_) image = std::make_unique<TImage>();
+    image->display = window_.Connection;
+  }
+  if (!image->image) {
+    image->image =
+        XCreateImage(window_.Connection, visual, depth_, ZPixmap, 0, nullptr, width, height, 32, 0);
+    if (image->image == nullptr) {
+      throw EPlatformError(std::string("cannot create the image for ") + windowName_ +
+                           " (XCreateImage)");
+    }
+    // Written in this machine's order; Xlib reorders it for a server that differs.
+    image->image->byte_order = kHostByteOrder;
+    image->memory.assign(static_cast<std::size_t>(image->image->bytes_per_line) * height, 0);
+    image->image->data = image->memory.data();
+  }
+  image->format = {image->image->red_mask, image->image->green_mask, image->image->blue_mask,
+                   image->image->bits_per_pixel};
+  if (!image->format.Drawable()) {
+    throw EPlatformError(std::string(windowName_) + " has a pixel format the saver cannot draw");
+  }
+  if (!image->format.Is565() || !placement_.OneToOne()) {
+    image->scaler.emplace(image->format, placement_);
+  }
+  image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
+  // Xlib makes the context on its side and fails only for want of memory.
+  if (image->gc == nullptr) throw EPlatformError("cannot create a graphics context (XCreateGC)");
+  image_ = std::move(image);
+}
+
+void TX11Framebuffer::WaitForServer() {
+  if (image_->shared && XLastKnownRequestProcessed(image_->display) < image_->lastPut) {
+    XSync(image_->display, False);
+  }
+}
+
+TSurfaceMemory TX11Framebuffer::Surface() {
+  if (Direct()) {
+    WaitForServer();
+    XImage* image = image_->image;
+    return {reinterpret_cast<std::uint16_t*>(image->data), image->bytes_per_line / 2, pictureWidth_,
+            pictureHeight_};
+  }
+  return {picture_.data(), pictureWidth_, pictureWidth_, pictureHeight_};
+}
+
+void TX11Framebuffer::PaintBars() {
+  XSetForeground(window_.Connection, image_->gc, 0);  // black in a true-colour visual
+  XRectangle bars[4];
+  for (int i = 0; i < placement_.BarCount; ++i) {
+    const TRect& bar = placement_.Bars[static_cast<std::size_t>(i)];
+    bars[i] = {static_cast<short>(bar.Left), static_cast<short>(bar.Top),
+               static_cast<unsigned short>(bar.Width()), static_cast<unsigned short>(bar.Height())};
+  }
+  XFillRectangles(window_.Connection, window_.Id, image_->gc, bars, placement_.BarCount);
+}
+
+void TX11Framebuffer::Present() {
+  if (!image_) return;
+  XImage* image = image_->image;
+  if (image_->scaler) {
+    WaitForServer();
+    image_->scaler->Draw(Surface(), reinterpret_cast<std::byte*>(image->data),
+                         image->bytes_per_line);
+  }
+  if (barsDue_) {
+    if (placement_.BarCount > 0) PaintBars();
+    barsDue_ = false;
+  }
+  const TRect& shown = placement_.Picture;
+  const auto width = static_cast<unsigned>(shown.Width());
+  const auto height = static_cast<unsigned>(shown.Height());
+  if (image_->shared) {
+    image_->lastPut = XNextRequest(image_->display);
+    XShmPutImage(image_->display, window_.Id, image_->gc, image, 0, 0, shown.Left, shown.Top, width,
+                 height, True);
+  } else {
+    XPutImage(image_->display, window_.Id, image_->gc, image, 0, 0, shown.Left, shown.Top, width,
+              height);
+  }
+  XFlush(image_->display);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,71 @@
+// The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
+// one image of the picture rectangle's size, in the window's own pixel format, sent with
+// MIT-SHM when the server shares memory with this process and with XPutImage where it does not
+// (a remote display). When the window takes the picture as it is (5-6-5, one to one) the frame
+// is composed straight into the image; otherwise into a picture of its own, converted and scaled
+// into the image once per frame (TPictureScaler). The black bars are painted by the server, only
+// when the window is new, changes size or is exposed.
+//
+// With shared memory, frames go to the server without waiting for it: the server reports each
+// finished copy with an event that the next pass over the event queue reads, and the image is
+// drawn on again only once the server is done with it, after a round trip in the rare case that
+// the report has not come yet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display_device.h"
+#include "platform/screen_placement.h"
+#include "platform/x11/x11_window.h"
+
+namespace platform::x11 {
+
+class TX11Framebuffer {
+ public:
+  // For a picture of pictureWidth x pictureHeight in `window` at its size now. Raises
+  // EPlatformError naming `windowName` when the window's pixels are not a format the picture can
+  // be drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without
+  // `allowSharedMemory` frames go as they would to a remote display.
+  TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
+                  const char* windowName = "the window", bool allowSharedMemory = true);
+  ~TX11Framebuffer();
+  TX11Framebuffer(const TX11Framebuffer&) = delete;
+  TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
+
+  // Where the frame is composed: ready to be drawn on.
+  TSurfaceMemory Surface();
+  // Shows the frame in the window.
+  void Present();
+  // The window's size now, as its events tell it.
+  void Resize(int width, int height);
+  // The window's contents were lost: the bars are painted again with the next frame.
+  void Exposed() { barsDue_ = true; }
+
+  TPicturePlacement Placement() const { return placement_; }
+  // Whether frames go through shared memory (false: XPutImage).
+  bool SharedMemory() const;
+  // Whether frames are composed straight into the image.
+  bool Direct() const;
+
+ private:
+  struct TImage;
+  void MakeImage();
+  void WaitForServer();
+  void PaintBars();
+
+  TX11Window window_;
+  const char* windowName_;
+  int pictureWidth_;
+  int pictureHeight_;
+  std::vector<std::uint16_t> picture_;  // the frame when it is not composed in the image
+  void* visual_ = nullptr;              // the window's (Xlib's Visual)
+  unsigned depth_ = 0;
+  TPicturePlacement placement_;
+  bool barsDue_ = true;
+  bool shareMemory_;  // until the server refuses it
+  std::unique_ptr<TImage> image_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,139 @@
+// The X11 framebuffer on a real X server (Xvfb at depth 24, see ../sdl/run_on_xvfb.sh): what a
+// window shows after a frame, read back from the server, through shared memory and through
+// XPutImage, at the picture's size and letterboxed, and after the window changes size.
+#include "platform/x11/x11_framebuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// Last: its macros (None, Status ...) would clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace platform::x11 {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+std::uint32_t Expanded(std::uint16_t p) {
+  const unsigned r = p >> 11;
+  const unsigned g = (p >> 5) & 0x3F;
+  const unsigned b = p & 0x1F;
+  return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
+class X11FramebufferTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "run under run_on_xvfb.sh";
+    ASSERT_EQ(DefaultDepth(display_, DefaultScreen(display_)), 24);
+    picture_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+    std::mt19937 random(22);
+    for (std::uint16_t& p : picture_) p = static_cast<std::uint16_t>(random());
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  // A mapped window with a white background, so that bars left unpainted would show.
+  ::Window MakeWindow(int width, int height) {
+    const int screen = DefaultScreen(display_);
+    const ::Window window = XCreateSimpleWindow(
+        display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, 0, WhitePixel(display_, screen));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+  }
+
+  void Draw(TX11Framebuffer& framebuffer) {
+    const TSurfaceMemory surface = framebuffer.Surface();
+    ASSERT_EQ(surface.Width, kWidth);
+    ASSERT_EQ(surface.Height, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        surface.Row(y)[x] = picture_[static_cast<std::size_t>(y) * kWidth + x];
+      }
+    }
+    framebuffer.Present();
+    XSync(display_, False);
+  }
+
+  // Window pixels that differ from the picture placed, scaled and widened, with black bars.
+  long WrongPixels(::Window window, int width, int height) {
+    XImage* shot = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr) return -1;
+    const TPicturePlacement placement = PlacePicture(width, height, kWidth, kHeight);
+    const TRect& shown = placement.Picture;
+    long wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t want = 0;
+        if (x >= shown.Left && x < shown.Right && y >= shown.Top && y < shown.Bottom) {
+          const auto sx =
+              static_cast<int>(static_cast<long long>(x - shown.Left) * kWidth / shown.Width());
+          const auto sy =
+              static_cast<int>(static_cast<long long>(y - shown.Top) * kHeight / shown.Height());
+          want = Expanded(picture_[static_cast<std::size_t>(sy) * kWidth + sx]);
+        }
+        wrong += (XGetPixel(shot, x, y) & 0xFFFFFF) != want;
+      }
+    }
+    XDestroyImage(shot);
+    return wrong;
+  }
+
+  ::Display* display_ = nullptr;
+  std::vector<std::uint16_t> picture_;
+};
+
+TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
+  const int sizes[][2] = {{800, 600}, {1024, 768}, {1000, 700}, {683, 384}, {640, 512}};
+  for (const bool shared : {true, false}) {
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(shared ? "shared memory " : "XPutImage ") + std::to_string(size[0]) +
+                   " x " + std::to_string(size[1]));
+      const ::Window window = MakeWindow(size[0], size[1]);
+      {
+        TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
+                                    shared);
+        EXPECT_EQ(framebuffer.SharedMemory(), shared);
+        EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
+        Draw(framebuffer);
+        EXPECT_EQ(WrongPixels(window, size[0], size[1]), 0);
+      }
+      XDestroyWindow(display_, window);
+    }
+  }
+}
+
+TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed) {
+  const ::Window window = MakeWindow(800, 600);
+  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight);
+  Draw(framebuffer);
+  EXPECT_EQ(WrongPixels(window, 800, 600), 0);
+  XResizeWindow(display_, window, 1024, 640);
+  XSync(display_, False);
+  framebuffer.Resize(1024, 640);
+  Draw(framebuffer);
+  EXPECT_EQ(WrongPixels(window, 1024, 640), 0);
+  // Cleared by someone else: the next frame alone redraws the picture, not the bars...
+  XClearWindow(display_, window);
+  Draw(framebuffer);
+  EXPECT_GT(WrongPixels(window, 1024, 640), 0);
+  // ...which come back once the loss is reported.
+  framebuffer.Exposed();
+  Draw(framebuffer);
+  EXPECT_EQ(WrongPixels(window, 1024, 640), 0);
+  XDestroyWindow(display_, window);
+}
+
+}  // namespace
+}  // namespace platform::x11
