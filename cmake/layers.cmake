@@ -28,33 +28,32 @@ function(quorvane_surface target dir)
   target_include_directories(${target} PUBLIC ${surface})
 endfunction()
 
+# An interface library whose include directory shadows the system headers matching `globs`
+# (relative to the compiler's own search path) with ones that stop the build, naming `who` may
+# include them.
+function(quorvane_shadow_headers target who)
+  set(shadow ${QUORVANE_SURFACES}/${target})
+  file(MAKE_DIRECTORY ${shadow})
+  foreach(root ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    set(found "")
+    foreach(glob ${ARGN})
+      file(GLOB_RECURSE matched RELATIVE ${root} ${root}/${glob})
+      list(APPEND found ${matched})
+    endforeach()
+    foreach(header ${found})
+      file(CONFIGURE OUTPUT ${shadow}/${header}
+           CONTENT "#error \"only ${who} includes ${header}\"\n" @ONLY)
+    endforeach()
+  endforeach()
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${shadow})
+endfunction()
+
 # SDL, X11 and FreeType headers that the compiler finds on its own search path, whatever the
 # include directories say. For the portable layers each is shadowed by one that stops the build.
-set(backend_only ${QUORVANE_SURFACES}/backend_only)
-file(MAKE_DIRECTORY ${backend_only})
-foreach(root ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  file(GLOB_RECURSE found RELATIVE ${root} ${root}/SDL2/*.h ${root}/X11/*.h ${root}/freetype2/*.h)
-  file(GLOB entry RELATIVE ${root} ${root}/ft2build.h)
-  foreach(header ${found} ${entry})
-    file(CONFIGURE OUTPUT ${backend_only}/${header}
-         CONTENT "#error \"only a backend includes ${header}\"\n" @ONLY)
-  endforeach()
-endforeach()
-add_library(quorvane_backend_only INTERFACE)
-target_include_directories(quorvane_backend_only INTERFACE ${backend_only})
-
+quorvane_shadow_headers(quorvane_backend_only "a backend" SDL2/*.h X11/*.h freetype2/*.h ft2build.h)
 # The X11 backends' layers, which talk to Xlib but never SDL: SDL's headers alone are shadowed.
-set(no_sdl ${QUORVANE_SURFACES}/no_sdl)
-file(MAKE_DIRECTORY ${no_sdl})
-foreach(root ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  file(GLOB_RECURSE found RELATIVE ${root} ${root}/SDL2/*.h)
-  foreach(header ${found})
-    file(CONFIGURE OUTPUT ${no_sdl}/${header}
-         CONTENT "#error \"only the SDL backend includes ${header}\"\n" @ONLY)
-  endforeach()
-endforeach()
-add_library(quorvane_no_sdl INTERFACE)
-target_include_directories(quorvane_no_sdl INTERFACE ${no_sdl})
+quorvane_shadow_headers(quorvane_no_sdl "the SDL backend" SDL2/*.h)
 
 # A portable layer: its own surface, and none of the backends' system headers.
 function(quorvane_layer target dir)

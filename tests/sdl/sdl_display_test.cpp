@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "app/saver_settings.h"
+#include "harness/display_request.h"
 #include "platform/errors.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
@@ -52,15 +52,6 @@ ServerView LookAtServer() {
   }
   XCloseDisplay(display);
   return view;
-}
-
-TDisplayRequest SaverRequest() {
-  TDisplayRequest request;
-  request.Caption = "Quorvane Screensaver";
-  request.Width = app::kDisplayMode.Width;
-  request.Height = app::kDisplayMode.Height;
-  request.BitCount = app::kDisplayMode.BitCount;
-  return request;
 }
 
 class SdlDisplayTest : public testing::Test {
@@ -124,7 +115,7 @@ TEST_F(SdlDisplayTest, EachFailedStepIsNamedWithSdlsReasonAndLeavesNothingBehind
       });
     }
     try {
-      TSdlDisplay display(SaverRequest(), nullptr, *guardian_, faults);
+      TSdlDisplay display(harness::SaverDisplayRequest(), nullptr, *guardian_, faults);
       ADD_FAILURE() << "the display opened";
     } catch (const EDisplayModeRefused&) {
       EXPECT_TRUE(c.modeRefused);
@@ -147,7 +138,8 @@ TEST_F(SdlDisplayTest, AThrowAfterTheSwitchGivesTheWindowAndTheModeBack) {
       atThrow = LookAtServer();
       throw std::runtime_error("thrown by the test");
     });
-    EXPECT_THROW(TSdlDisplay(SaverRequest(), nullptr, *guardian_, faults), std::runtime_error);
+    EXPECT_THROW(TSdlDisplay(harness::SaverDisplayRequest(), nullptr, *guardian_, faults),
+                 std::runtime_error);
     ASSERT_TRUE(atThrow.has_value());
     EXPECT_EQ(atThrow->width, 800);  // the mode was switched when the throw came
     EXPECT_EQ(atThrow->height, 600);
@@ -171,7 +163,7 @@ TEST_F(SdlDisplayTest, FallsBackWhenAModeCannotBeHadAndGivesTheScreenBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing ? static_cast<int>(*c.failing) : -1);
     std::optional<TSdlDisplay> display;
-    display.emplace(SaverRequest(), nullptr, *guardian_,
+    display.emplace(harness::SaverDisplayRequest(), nullptr, *guardian_,
                     c.failing ? FailAt(*c.failing) : TFaultPoints<Step>());
     EXPECT_EQ(display->Mode(), c.mode);
     EXPECT_EQ(LookAtServer().width, c.width);

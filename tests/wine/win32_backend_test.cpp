@@ -24,7 +24,7 @@ class Win32DisplayTest : public testing::Test {
  protected:
   void SetUp() override {
     depthBefore_ = CurrentDepth();
-    display_ = std::make_unique<TWin32Display>(backend_, SaverRequest());
+    display_ = std::make_unique<TWin32Display>(backend_, harness::SaverDisplayRequest());
     // What showing the window brought (activation, the pointer's place) is not under test:
     // let it all arrive and drop it.
     TEvent ignored;

@@ -86,7 +86,7 @@ TEST(Win32DisplayStart, EachFailedStepIsNamedWithTheSystemsReasonAndLeavesNothin
       return true;
     });
     try {
-      TWin32Display display(backend, SaverRequest(), faults);
+      TWin32Display display(backend, harness::SaverDisplayRequest(), faults);
       ADD_FAILURE() << "the display opened";
     } catch (const EDisplayModeRefused& error) {
       ADD_FAILURE() << "a failed step reported as a refused mode: " << error.what();
@@ -109,7 +109,7 @@ TEST(Win32DisplayStart, AThrowAfterTheWindowIsMadeGivesTheWindowAndTheModeBack) 
     atThrow = Look();
     throw std::runtime_error("thrown by the test");
   });
-  EXPECT_THROW(TWin32Display(backend, SaverRequest(), faults), std::runtime_error);
+  EXPECT_THROW(TWin32Display(backend, harness::SaverDisplayRequest(), faults), std::runtime_error);
   ASSERT_TRUE(atThrow.has_value());
   EXPECT_EQ(*atThrow, (Leftovers{16, true, true}));
   EXPECT_EQ(Look(), before);
@@ -125,7 +125,7 @@ TEST(Win32DisplayStart, RefusedModesLeaveTheDesktopAsItIs) {
     return true;
   });
   std::optional<TWin32Display> display;
-  display.emplace(backend, SaverRequest(), faults);
+  display.emplace(backend, harness::SaverDisplayRequest(), faults);
   EXPECT_EQ(display->Mode(), TScreenMode::Desktop);
   EXPECT_EQ(Look(), (Leftovers{before.depth, true, true}));
   display.reset();

@@ -29,7 +29,7 @@ class ExitPaths : public testing::Test {
   void SetUp() override {
     ASSERT_NE(depthBefore_, 16) << "run this on a screen that is not at 16 bits";
     backend_ = std::make_unique<TWin32Backend>();
-    display_ = std::make_unique<TWin32Display>(*backend_, SaverRequest());
+    display_ = std::make_unique<TWin32Display>(*backend_, harness::SaverDisplayRequest());
     ASSERT_EQ(CurrentDepth(), 16);
     // The events of showing the window are not under test.
     TEvent ignored;

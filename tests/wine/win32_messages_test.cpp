@@ -20,7 +20,7 @@ namespace {
 class Win32MessagesTest : public testing::Test {
  protected:
   void SetUp() override {
-    display_ = std::make_unique<TWin32Display>(backend_, SaverRequest());
+    display_ = std::make_unique<TWin32Display>(backend_, harness::SaverDisplayRequest());
     DropPendingEvents();
   }
 

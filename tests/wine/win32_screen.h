@@ -1,7 +1,7 @@
 // What the Win32 backend tests ask of the (Wine) screen they run on.
 #pragma once
 
-#include "app/saver_settings.h"
+#include "harness/display_request.h"
 #include "platform/backend.h"
 #include "platform/win32/windows_api.h"
 
@@ -14,16 +14,6 @@ inline int CurrentDepth() {
   mode.dmSize = sizeof(mode);
   EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode);
   return static_cast<int>(mode.dmBitsPerPel);
-}
-
-// What the saver's form asks of its display.
-inline TDisplayRequest SaverRequest() {
-  TDisplayRequest request;
-  request.Caption = "Quorvane Screensaver";
-  request.Width = app::kDisplayMode.Width;
-  request.Height = app::kDisplayMode.Height;
-  request.BitCount = app::kDisplayMode.BitCount;
-  return request;
 }
 
 }  // namespace platform::win32

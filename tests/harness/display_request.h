@@ -1,0 +1,18 @@
+// What the saver's form asks of its display, for tests that open a backend's display directly.
+#pragma once
+
+#include "app/saver_settings.h"
+#include "platform/display_request.h"
+
+namespace harness {
+
+inline platform::TDisplayRequest SaverDisplayRequest() {
+  platform::TDisplayRequest request;
+  request.Caption = "Quorvane Screensaver";
+  request.Width = app::kDisplayMode.Width;
+  request.Height = app::kDisplayMode.Height;
+  request.BitCount = app::kDisplayMode.BitCount;
+  return request;
+}
+
+}  // namespace harness
