@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "harness/kernels.h"
@@ -26,8 +27,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   const auto align = static_cast<std::size_t>(alignment);
   void* raw = Allocate(size + align + sizeof(void*));
   if (raw == nullptr) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
-  void* aligned = reinterpret_cast<void*>((start + align - 1) & ~(align - 1));
+  // The first aligned address that leaves room for `raw` in front of it.
+  void* aligned = static_cast<char*>(raw) + sizeof(void*);
+  std::size_t space = size + align;
+  std::align(align, size, aligned, space);
   static_cast<void**>(aligned)[-1] = raw;
   return aligned;
 }

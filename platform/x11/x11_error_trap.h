@@ -4,7 +4,7 @@
 // ends. Traps nest.
 #pragma once
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace platform::x11 {
 

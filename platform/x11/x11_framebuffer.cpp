@@ -121,11 +121,12 @@ void TX11Framebuffer::MakeImage() {
     } else {
       segment.info.shmid = -1;
     }
-    void* memory = segment.info.shmid < 0 ? reinterpret_cast<void*>(-1)
-                                          : shmat(segment.info.shmid, nullptr, 0);
+    // shmat's failure value, (void*)-1.
+    void* const failed = reinterpret_cast<void*>(-1);  // NOLINT(performance-no-int-to-ptr)
+    void* memory = segment.info.shmid < 0 ? failed : shmat(segment.info.shmid, nullptr, 0);
     // Removed now, it goes away once both sides have detached, even if this process dies.
     if (segment.info.shmid >= 0) shmctl(segment.info.shmid, IPC_RMID, nullptr);
-    if (memory != reinterpret_cast<void*>(-1)) {
+    if (memory != failed) {
       segment.info.shmaddr = image->image->data = static_cast<char*>(memory);
       segment.info.readOnly = False;
       // A server on another machine, or of another user, refuses the attach.

@@ -2,7 +2,7 @@
 // header, whose macros (None, Bool, Status ...) must not leak into the files that pass it on.
 #pragma once
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace platform::x11 {
 

@@ -131,6 +131,7 @@ TEST(SdlInput, WindowEventsAndQuit) {
     std::deque<TEvent> out;
     TranslateSdlEvent(e, nullptr, out);
     std::vector<TEvent::Kind> kinds;
+    kinds.reserve(out.size());
     for (const TEvent& t : out) kinds.push_back(t.Type);
     EXPECT_EQ(kinds, c.kinds) << c.type << "/" << int{c.windowEvent};
   }
