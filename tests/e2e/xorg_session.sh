@@ -3,6 +3,8 @@
 # test script that has set $work (a temporary folder) and sourced e2e_common.sh (for fail).
 #   start_xorg CONFIGURATION   starts the server, exports DISPLAY, sets xorg_pid
 #   stop_xorg                  ends it (also to be called from the script's exit trap)
+#   add_second_monitor SIDE    turns on a second monitor, 1024 x 768, left or right of the primary
+#   monitor_layout             every lit monitor's output, mode and place, one a line
 # Configurations:
 #   depth24   1280 x 1024 at 24 bits, 800 x 600 offered
 #   depth16   1024 x 768 at 16 bits, 800 x 600 offered
@@ -95,4 +97,25 @@ output_mode() {
 
 root_depth() {
   xdpyinfo 2>/dev/null | sed -n 's/^ *depth of root window: *\([0-9]*\) planes/\1/p'
+}
+
+# The dummy driver has outputs DUMMY0 (lit, the primary) to DUMMY15 (off). DUMMY1 gets a mode and a
+# place beside DUMMY0; the screen grows to hold both, and DUMMY0 stays the primary. Where the
+# server's monitor ranges left out 1024 x 768 (no800), the mode is made first.
+add_second_monitor() {
+  case "$1" in left | right) ;; *) fail "add_second_monitor: left or right, not $1" ;; esac
+  xrandr --current | grep -q '^ *1024x768 ' ||
+    xrandr --newmode 1024x768 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync ||
+    fail "cannot make a 1024x768 mode"
+  xrandr --addmode DUMMY1 1024x768 &&
+    xrandr --output DUMMY1 --mode 1024x768 "--$1-of" DUMMY0 &&
+    xrandr --output DUMMY0 --primary || fail "cannot turn on a second monitor ($1)"
+}
+
+# e.g. "DUMMY0 1280x1024+1024+0" and "DUMMY1 1024x768+0+0", sorted by output. (The dummy driver
+# calls every output but the first disconnected, lit or not.)
+monitor_layout() {
+  xrandr --current 2>/dev/null |
+    sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
+    sort
 }
