@@ -48,7 +48,7 @@ struct TLockerWindowBackend::TState {
 // locker's window at its size now.
 class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
-  TWindowDisplay(TState& x, TTrueTypeText* text, int width, int height)
+  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height)
       : TPaintedTextDisplay(text),
         x_(x),
         framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
@@ -99,7 +99,7 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
 
   x_->signals.emplace();
 
-  text_ = std::make_unique<TTrueTypeText>();
+  text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
 }
 

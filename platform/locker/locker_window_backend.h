@@ -17,7 +17,7 @@
 
 #include "platform/queued_backend.h"
 
-namespace platform {
+namespace platform::ttf {
 class TTrueTypeText;
 }
 
@@ -44,7 +44,7 @@ class TLockerWindowBackend : public TQueuedBackend {
   class TWindowDisplay;
 
   std::unique_ptr<TState> x_;
-  std::unique_ptr<TTrueTypeText> text_;
+  std::unique_ptr<ttf::TTrueTypeText> text_;
 };
 
 }  // namespace platform::locker

@@ -42,7 +42,7 @@ class TOffscreenBackend::TDevice : public TPaintedTextDisplay {
 TOffscreenBackend::TOffscreenBackend(bool withText) {
 #if QUORVANE_HAVE_TTF
   if (withText) {
-    auto text = std::make_unique<TTrueTypeText>();
+    auto text = std::make_unique<ttf::TTrueTypeText>();
     if (text->Available()) text_ = std::move(text);
   }
 #else

@@ -63,7 +63,7 @@ TSdlBackend::TSdlBackend() {
   if (driver == "offscreen" || driver == "dummy") {
     throw EPlatformError("no display to run on (only SDL's " + driver + " driver is available)");
   }
-  text_ = std::make_unique<TTrueTypeText>();
+  text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
 }
 

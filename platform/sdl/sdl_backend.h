@@ -24,7 +24,7 @@
 #include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_event_wait.h"
 
-namespace platform {
+namespace platform::ttf {
 class TTrueTypeText;
 }
 
@@ -55,7 +55,7 @@ class TSdlBackend : public TQueuedBackend {
   std::unique_ptr<x11::TModeGuardian> guardian_;
   std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
   std::optional<TSdlVideo> video_;           // ends after the font
-  std::unique_ptr<TTrueTypeText> text_;
+  std::unique_ptr<ttf::TTrueTypeText> text_;
   TSdlDisplay* display_ = nullptr;             // the open display, for pointer mapping
   std::optional<x11::TX11EventWait> x11Wait_;  // while a display is open on X11
   bool signalled_ = false;                     // the signal pipe woke the last sleep

@@ -62,7 +62,7 @@ class TSdlDisplay::TSwitcher : public TModeSwitcher {
   SDL_DisplayMode desktop_{};
 };
 
-TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
+TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* text,
                          TModeGuardian& guardian, TFaultPoints<TSdlDisplayStep> faults)
     : TPaintedTextDisplay(text),
       guardian_(guardian),

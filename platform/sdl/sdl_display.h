@@ -22,7 +22,7 @@
 #include "platform/x11/x11_framebuffer.h"
 #include "platform/x11/x11_window.h"
 
-namespace platform {
+namespace platform::ttf {
 class TTrueTypeText;
 }
 
@@ -48,7 +48,7 @@ class TSdlDisplay : public TPaintedTextDisplay {
   // EPlatformError naming the step and SDL's reason when anything else fails; what the steps
   // before took is then given back. `text` may be null (no font); `guardian` must outlive the
   // display.
-  TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text, TModeGuardian& guardian,
+  TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* text, TModeGuardian& guardian,
               TFaultPoints<TSdlDisplayStep> faults = {});
   // Gives the screen back in the mode it had and closes the window.
   ~TSdlDisplay() override;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform {
+namespace platform::ttf {
 namespace {
 
 // Windows lays fonts out at 96 dots per inch: 8 points are 11 pixels there, and the same here.
@@ -136,4 +136,4 @@ TRect TTrueTypeText::Draw(const TSurfaceMemory& surface, int x, int y, std::stri
   return left < right && top < bottom ? TRect{left, top, right, bottom} : TRect{};
 }
 
-}  // namespace platform
+}  // namespace platform::ttf

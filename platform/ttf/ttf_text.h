@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/text_painter.h"
 
-namespace platform {
+namespace platform::ttf {
 
 class TTrueTypeText : public TTextPainter {
  public:
@@ -38,4 +38,4 @@ class TTrueTypeText : public TTextPainter {
   std::unique_ptr<TRendered> cache_;
 };
 
-}  // namespace platform
+}  // namespace platform::ttf
