@@ -24,16 +24,6 @@ constexpr int kLastStart = chunk::Start(chunk::Count(field::kFieldWidth) - 1, fi
 constexpr int kWidth = field::kFieldWidth;
 constexpr int kRowBytes = kWidth * field::kBytesPerPixel;
 
-// 7 x sum / 25 as (sum x kScale) >> 16, for every sum of five bytes.
-constexpr unsigned kScale = 18351;
-constexpr bool ScaleIsExact() {
-  for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
-    if ((sum * kScale) >> 16 != sum * 14 / 10 / 5) return false;
-  }
-  return true;
-}
-static_assert(ScaleIsExact());
-
 constexpr chunk::TRegionMasks kMasks[3] = {chunk::MakeRegionMasks(0, kLeft, kRight, kWidth),
                                            chunk::MakeRegionMasks(1, kLeft, kRight, kWidth),
                                            chunk::MakeRegionMasks(2, kLeft, kRight, kWidth)};
@@ -59,7 +49,7 @@ QUORVANE_TARGET_AVX2 inline __m256i Glow(__m256i cell, __m256i downLeft, __m256i
                                          __m256i upLeft, __m256i upRight) {
   const __m256i ones = _mm256_set1_epi8(1);
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i scale = _mm256_set1_epi16(static_cast<short>(kScale));
+  const __m256i scale = _mm256_set1_epi16(static_cast<short>(kGlowScale));
   // Sums of the first and last eight cells of each lane; pairs of bytes add in one multiply-add.
   const __m256i low = _mm256_add_epi16(
       _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(cell, downLeft), ones),

@@ -7,6 +7,17 @@
 
 namespace render {
 
+// The fast kernels' glow, 7 x sum / 25 of a five-byte sum, as (sum x kGlowScale) >> 16: exact for
+// every sum of five bytes, in 16-bit lanes.
+inline constexpr unsigned kGlowScale = 18351;
+constexpr bool GlowScaleIsExact() {
+  for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
+    if ((sum * kGlowScale) >> 16 != sum * 14 / 10 / 5) return false;
+  }
+  return true;
+}
+static_assert(GlowScaleIsExact());
+
 // One cell at a time through a table of the five-value sums.
 void ApplyGlowPlain(field::TCellField& field);
 

@@ -19,24 +19,14 @@ namespace {
 constexpr int kStride = field::kBytesPerPixel;
 constexpr int kRowBytes = field::kFieldWidth * kStride;
 
-// 7 x sum / 25 as (sum x kScale) >> 16, for every sum of five bytes.
-constexpr unsigned kScale = 18351;
-constexpr bool ScaleIsExact() {
-  for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
-    if ((sum * kScale) >> 16 != sum * 14 / 10 / 5) return false;
-  }
-  return true;
-}
-static_assert(ScaleIsExact());
-
 // The cap of 250 as a cap of the sum, which keeps the arithmetic in 16 bits: the smallest sum
 // that scales to 250, and so min(250, scaled(sum)) = scaled(min(sum, kCapSum)).
 constexpr std::int16_t kCapSum = 893;
 constexpr bool CapSumIsExact() {
   for (unsigned sum = 0; sum <= 5 * 255; ++sum) {
     const unsigned capped = sum < static_cast<unsigned>(kCapSum) ? sum : kCapSum;
-    const unsigned scaled = (sum * kScale) >> 16;
-    if ((capped * kScale) >> 16 != (scaled < 250 ? scaled : 250)) return false;
+    const unsigned scaled = (sum * kGlowScale) >> 16;
+    if ((capped * kGlowScale) >> 16 != (scaled < 250 ? scaled : 250)) return false;
   }
   return true;
 }
@@ -65,7 +55,7 @@ void FilterRow(const std::uint8_t* above, const std::uint8_t* at, const std::uin
                                                above[i - kStride] + above[i + kStride]);
     const std::int16_t capped = sum < kCapSum ? sum : kCapSum;
     const auto light =
-        static_cast<std::uint8_t>((static_cast<std::uint32_t>(capped) * kScale) >> 16);
+        static_cast<std::uint8_t>((static_cast<std::uint32_t>(capped) * kGlowScale) >> 16);
     out[i] = static_cast<std::uint8_t>((at[i] & ~filtered[i]) | (light & filtered[i]));
   }
   for (int i = kEndByte; i < kRowBytes; ++i) out[i] = at[i];
