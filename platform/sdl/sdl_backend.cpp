@@ -20,9 +20,10 @@ namespace {
 
 // The system's screensaver, its monitor power management and a session's idle lock are the
 // user's: SDL would otherwise hold them off while its video runs (a D-Bus inhibition or
-// XScreenSaverSuspend) and reset the server's timer every 30 s. Set before SDL starts.
+// XScreenSaverSuspend) and reset the server's timer every 30 s. Set before SDL starts, above
+// the variable of the same name, which cannot turn it back.
 void LeavePowerManagementToTheSystem() {
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ class TSdlBackend : public TQueuedBackend {
   std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
   std::optional<TSdlVideo> video_;           // ends after the font
   std::unique_ptr<TTrueTypeText> text_;
-  TSdlDisplay* display_ = nullptr;             // the open display, for pointer mapping
-  std::optional<x11::TX11EventWait> x11Wait_;  // while a display is open on X11
+  TSdlDisplay* display_ = nullptr;                   // the open display, for pointer mapping
+  std::optional<x11::TX11EventWait> x11Wait_;        // while a display is open on X11
   std::unique_ptr<x11::TX11BlankWatch> blankWatch_;  // while a display is open on X11
   TActivityGate activity_;  // focus and a visible screen: the frame timer runs with both
   bool signalled_ = false;  // the signal pipe woke the last sleep

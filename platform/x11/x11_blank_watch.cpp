@@ -6,8 +6,7 @@
 
 namespace platform::x11 {
 
-std::unique_ptr<TX11BlankWatch> TX11BlankWatch::Open(TX11Window window,
-                                                     const TFrameClock& clock) {
+std::unique_ptr<TX11BlankWatch> TX11BlankWatch::Open(TX11Window window, const TFrameClock& clock) {
   ::Display* connection = XOpenDisplay(DisplayString(window.Connection));
   if (connection == nullptr) return nullptr;
   return std::unique_ptr<TX11BlankWatch>(new TX11BlankWatch(connection, clock));

@@ -39,7 +39,7 @@ class TX11BlankWatch {
 
   _XDisplay* connection_;
   const TFrameClock& clock_;
-  int notifyEvent_ = -1;  // the screensaver extension's notice, -1 without the extension
+  int notifyEvent_ = -1;   // the screensaver extension's notice, -1 without the extension
   bool hasPower_ = false;  // DPMS is there to ask
   bool saverOn_ = false;
   bool monitorOff_ = false;
