@@ -9,8 +9,7 @@
 // connection's socket (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by
 // TranslateSdlEvent; activation: the window's focus, and on X11 no frames while the server's
 // screensaver or DPMS blanks the screen (TX11BlankWatch), whose timers are never held off;
-// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message
-// box and stderr.
+// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message box and stderr.
 #pragma once
 
 #include <SDL_events.h>

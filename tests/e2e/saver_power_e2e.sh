@@ -58,7 +58,6 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$saver_pid/stat"; }
 
 if [ "$1" = no-inhibit ]; then
   start_xvfb 800x600x16
-  export -f fail
   dbus-run-session -- bash -c '
     set -u
     service=$1 record=$2 saver=$3 work=$4
@@ -115,7 +114,8 @@ case "$1" in
     wait_server_saver on 2 || fail "xset s activate did not turn the server's screensaver on"
     start_saver
     wait_saver_window
-    wait_frames 5
+    # Soon after the picture shows: the server's timer runs again from the saver's reset.
+    wait_frames 3
     [ "$("$screensaver_state")" = off ] || fail "the server's screensaver is still on over the picture"
     shown=$(now_ms)
     wait_server_saver on 8 || fail "the server's screensaver did not come on again within 8 s"
