@@ -3,10 +3,10 @@
 # apt-get line and fails.
 
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev libxext-dev libxrandr-dev fonts-dejavu-core libpng-dev"
+  libx11-dev libxext-dev libxrandr-dev libxss-dev fonts-dejavu-core libpng-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock clang
-  libclang-rt-14-dev"
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock xscreensaver
+  dbus-daemon dbus-bin python3-dbus python3-gi passwd util-linux clang libclang-rt-14-dev"
 # The formatting and clang-tidy checks (scripts/check-style.sh).
 STYLE_PACKAGES="clang-format clang-tidy"
 # Making and checking the release artifacts (scripts/package.sh).

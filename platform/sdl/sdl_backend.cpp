@@ -16,6 +16,17 @@
 #include "platform/x11/x11_connection.h"
 
 namespace platform::sdl {
+namespace {
+
+// The system's screensaver, its monitor power management and a session's idle lock are the
+// user's: SDL would otherwise hold them off while its video runs (a D-Bus inhibition or
+// XScreenSaverSuspend) and reset the server's timer every 30 s. Set before SDL starts, above
+// the variable of the same name, which cannot turn it back.
+void LeavePowerManagementToTheSystem() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+}
+
+}  // namespace
 
 // The display as TDXDraw owns it, telling the backend when it opens and closes so that pointer
 // positions are mapped and the X11 wait follows its connection.
@@ -27,11 +38,13 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
     if (X11Window()) {
       owner_.x11Wait_.emplace(x11::TX11Connection(*X11Window()), owner_.Clock(),
                               owner_.signals_->ReadEnd());
+      owner_.blankWatch_ = x11::TX11BlankWatch::Open(*X11Window(), owner_.Clock());
     }
     owner_.display_ = this;
   }
   ~TTrackedDisplay() override {
     owner_.display_ = nullptr;
+    owner_.blankWatch_.reset();
     owner_.x11Wait_.reset();
   }
   TTrackedDisplay(const TTrackedDisplay&) = delete;
@@ -52,6 +65,7 @@ TSdlBackend::TSdlBackend() {
   // The signals end the loop through the pipe; SDL is kept from routing them into its queue.
   signals_.emplace();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  LeavePowerManagementToTheSystem();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
   // Where SDL's own framebuffer is used (not on X11), the frame is a plain copy to the window:
   // it does it without a GPU context, and SDL then never has to recreate the window for one.
@@ -91,6 +105,12 @@ void TSdlBackend::TakeEvents(const TWait&) {
   while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Translate(sdlEvent);
   }
+  // No frames while nobody can see them, as while another window has the focus.
+  if (blankWatch_) PostActivity(activity_.SetVisible(blankWatch_->Visible()));
+}
+
+void TSdlBackend::PostActivity(std::optional<TEvent::Kind> change) {
+  if (change) Post({*change});
 }
 
 // The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
@@ -109,6 +129,11 @@ void TSdlBackend::Sleep(std::optional<std::uint32_t> waitMs) {
 }
 
 void TSdlBackend::Translate(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                        event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+    PostActivity(activity_.SetFocused(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED));
+    return;
+  }
   if (!display_) {
     TranslateSdlEvent(event, nullptr, Pending());
     return;
@@ -136,6 +161,8 @@ namespace platform {
 // The Linux saver's one choice of window: a screen locker's window to draw in when one is handed
 // in, else the full screen through SDL.
 std::unique_ptr<TBackend> CreateBackend() {
+  // In every mode, before anything of SDL starts.
+  sdl::LeavePowerManagementToTheSystem();
   // An empty value counts as unset.
   const char* lockerWindow = std::getenv(kLockerWindowVariable);
   if (lockerWindow != nullptr && *lockerWindow != '\0') {

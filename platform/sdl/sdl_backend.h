@@ -7,8 +7,9 @@
 // pointer: a display count over SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one
 // steady millisecond clock for the timer and the wait (TFrameClock); events: a wait on the X
 // connection's socket (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by
-// TranslateSdlEvent; SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message
-// box and stderr.
+// TranslateSdlEvent; activation: the window's focus, and on X11 no frames while the server's
+// screensaver or DPMS blanks the screen (TX11BlankWatch), whose timers are never held off;
+// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message box and stderr.
 #pragma once
 
 #include <SDL_events.h>
@@ -18,10 +19,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/activity_gate.h"
 #include "platform/queued_backend.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/signal_pipe.h"
+#include "platform/x11/x11_blank_watch.h"
 #include "platform/x11/x11_event_wait.h"
 
 namespace platform::ttf {
@@ -51,14 +54,17 @@ class TSdlBackend : public TQueuedBackend {
  private:
   class TTrackedDisplay;
   void Translate(const SDL_Event& event);
+  void PostActivity(std::optional<TEvent::Kind> change);
 
   std::unique_ptr<x11::TModeGuardian> guardian_;
   std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
   std::optional<TSdlVideo> video_;           // ends after the font
   std::unique_ptr<ttf::TTrueTypeText> text_;
-  TSdlDisplay* display_ = nullptr;             // the open display, for pointer mapping
-  std::optional<x11::TX11EventWait> x11Wait_;  // while a display is open on X11
-  bool signalled_ = false;                     // the signal pipe woke the last sleep
+  TSdlDisplay* display_ = nullptr;                   // the open display, for pointer mapping
+  std::optional<x11::TX11EventWait> x11Wait_;        // while a display is open on X11
+  std::unique_ptr<x11::TX11BlankWatch> blankWatch_;  // while a display is open on X11
+  TActivityGate activity_;  // focus and a visible screen: the frame timer runs with both
+  bool signalled_ = false;  // the signal pipe woke the last sleep
 };
 
 }  // namespace platform::sdl

@@ -9,6 +9,11 @@
 #                credit line in the locker's window; ending the locker ends the saver within
 #                2 s and leaves no process behind
 #   bad-window   values that are no window id, or name no window: one line on stderr, status 1
+# and on Xorg with the dummy driver, two monitors side by side (skipped without root):
+#   xsecurelock-two   XSecureLock starts one saver per monitor, each picture right in its monitor
+#   xscreensaver-two  xscreensaver's own daemon, run as a user the test makes, with the saver in
+#                     its programs: list: -activate shows a picture on each monitor, it is still
+#                     active 60 s later, and every saver is gone within 1 s of -deactivate
 # SHOT_DIR, when set, keeps the screenshots.
 set -u
 case_name=$1
@@ -22,9 +27,17 @@ xvfb_pid=""
 saver_pid=""
 window_pid=""
 locker_pid=""
+daemon_user=""
+source "$(dirname "$0")/xorg_session.sh"
 
 cleanup() {
   [ -n "$locker_pid" ] && kill -9 "$locker_pid" 2>/dev/null
+  if [ -n "$daemon_user" ]; then
+    pkill -9 -u "$daemon_user" 2>/dev/null
+    sleep 0.2
+    userdel -r "$daemon_user" 2>/dev/null
+  fi
+  stop_xorg
   [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
   [ -n "$window_pid" ] && kill -9 "$window_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -76,6 +89,36 @@ check_picture() {
   [ "$l" -ge $((left + picture_width * 6 / 7)) ] && [ "$r" -lt $((left + picture_width)) ] ||
     fail "$name: the credit line is not in the picture's top-right corner"
   [ "$(value credit_green)" -gt 10 ] || fail "$name: the credit line is not green"
+}
+
+# The savers running now, one pid a line.
+savers() {
+  local pid
+  for pid in $(pgrep -f "^$saver( |$)"); do running "$pid" && echo "$pid"; done
+}
+
+# Waits up to 20 s for $1 savers to run.
+wait_savers() {
+  for _ in $(seq 400); do
+    [ "$(savers | wc -l)" -ge "$1" ] && break
+    sleep 0.05
+  done
+  [ "$(savers | wc -l)" = "$1" ] || fail "$(savers | wc -l) savers run, not $1"
+}
+
+# Xorg with the dummy driver and a second monitor right of the primary, for the cases on two.
+start_two_monitors() {
+  xorg_available || { echo "SKIP [$case_name]: needs root, Xorg, its dummy driver and xrandr"; exit 77; }
+  start_xorg depth24
+  add_second_monitor right
+  mapfile -t monitors < <(monitor_layout | cut -d' ' -f2)
+  [ "${#monitors[@]}" = 2 ] || fail "not two monitors: ${monitors[*]}"
+}
+
+# The picture right on every monitor.
+check_every_monitor() {
+  local i
+  for i in "${!monitors[@]}"; do check_picture "$1-monitor$i" "${monitors[$i]}"; done
 }
 
 case "$case_name" in
@@ -151,6 +194,73 @@ case "$case_name" in
       running "$pid" && left="$left $pid"
     done
     [ -z "$left" ] || fail "processes left behind: $left"
+    ;;
+  xsecurelock-two)
+    start_two_monitors
+    XSECURELOCK_SAVER=$saver xsecurelock >"$work/locker.log" 2>&1 &
+    locker_pid=$!
+    wait_savers 2
+    wait_frames 13
+    check_every_monitor locked
+    pids=$(savers | tr '\n' ' ')
+    start=$(now_ms)
+    kill -s TERM "$locker_pid"
+    for pid in $pids; do
+      ended_within_2s "$pid" "$start" || fail "the locker ended: the saver $pid still runs"
+    done
+    echo "locker ended: both savers ended after $ended_ms ms"
+    wait "$locker_pid" 2>/dev/null
+    locker_pid=""
+    ;;
+  xscreensaver-two)
+    start_two_monitors
+    # The daemon refuses to run as root: a user of the test's own, with a home of its own.
+    daemon_user=qvsaver$$
+    useradd --create-home --home-dir "/tmp/$daemon_user" --shell /bin/sh "$daemon_user" ||
+      fail "cannot make a user for xscreensaver"
+    # One program, never cycled, no lock, no fades: -activate shows the saver at once.
+    cat >"/tmp/$daemon_user/.xscreensaver" <<CONF
+timeout: 1:00:00
+cycle: 0
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+grabDesktopImages: False
+mode: one
+selected: 0
+programs: "Quorvane" $saver \n
+CONF
+    chown "$daemon_user" "/tmp/$daemon_user/.xscreensaver"
+    as_user() { runuser -u "$daemon_user" -- env HOME="/tmp/$daemon_user" DISPLAY="$DISPLAY" "$@"; }
+    as_user xscreensaver -no-splash >"$work/locker.log" 2>&1 &
+    locker_pid=$!
+    for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+    as_user xscreensaver-command -activate >/dev/null || fail "xscreensaver-command -activate failed"
+    wait_savers 2
+    wait_frames 13
+    check_every_monitor active
+    pids=$(savers | tr '\n' ' ')
+    sleep 60
+    as_user xscreensaver-command -time >"$work/time" 2>&1
+    echo "after 60 s: $(cat "$work/time")"
+    grep -q ' blanked since' "$work/time" || fail "xscreensaver is no longer active after 60 s"
+    [ "$(savers | tr '\n' ' ')" = "$pids" ] || fail "the savers changed: $pids, now $(savers)"
+    # Timed from before the command, whose own start is counted against the saver.
+    start=$(now_ms)
+    as_user xscreensaver-command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+    for pid in $pids; do
+      while running "$pid"; do
+        [ $(($(now_ms) - start)) -le 1000 ] || fail "the saver $pid still runs 1 s after -deactivate"
+        sleep 0.01
+      done
+    done
+    echo "-deactivate: every saver gone after $(($(now_ms) - start)) ms"
+    [ -z "$(savers)" ] || fail "savers run again after -deactivate: $(savers)"
+    as_user xscreensaver-command -exit >/dev/null
+    wait "$locker_pid" 2>/dev/null
+    locker_pid=""
     ;;
   bad-window)
     start_xvfb 800x600x24

@@ -1,0 +1,49 @@
+// Whether anyone can see the screen: the X server's own screensaver (MIT-SCREEN-SAVER) and the
+// monitor's power (DPMS). The saver leaves both to the system and never holds them off; this only
+// tells it when drawing would be wasted.
+//
+// On a connection of its own, so that the toolkit reading the window's events never takes the
+// server's notices first. The screensaver's state comes as notices selected on the root window,
+// read without waiting; DPMS sends none, so it is asked at most once every kPowerCheckInterval,
+// never once a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/frame_clock.h"
+#include "platform/x11/x11_window.h"
+
+namespace platform::x11 {
+
+class TX11BlankWatch {
+ public:
+  static constexpr std::uint64_t kPowerCheckInterval = 1000;  // ms
+
+  // Watches the server that `window` is on. When its screensaver is on already (the saver was
+  // started by it, as xss-lock does), resets it once so that the picture shows; after that the
+  // server's timers are left alone. Null when the server cannot be reached a second time.
+  static std::unique_ptr<TX11BlankWatch> Open(TX11Window window, const TFrameClock& clock);
+  ~TX11BlankWatch();
+  TX11BlankWatch(const TX11BlankWatch&) = delete;
+  TX11BlankWatch& operator=(const TX11BlankWatch&) = delete;
+
+  // Takes the notices that came and asks DPMS when that is due: false while the server's
+  // screensaver is on or the monitor is anything but on.
+  bool Visible();
+
+ private:
+  TX11BlankWatch(_XDisplay* connection, const TFrameClock& clock);
+  void TakeNotices();
+  void CheckPower();
+
+  _XDisplay* connection_;
+  const TFrameClock& clock_;
+  int notifyEvent_ = -1;   // the screensaver extension's notice, -1 without the extension
+  bool hasPower_ = false;  // DPMS is there to ask
+  bool saverOn_ = false;
+  bool monitorOff_ = false;
+  std::uint64_t nextPowerCheck_ = 0;
+};
+
+}  // namespace platform::x11
