@@ -26,6 +26,7 @@ esac
 xorg_available || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
 
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
+# shellcheck disable=SC2034  # the Xorg session keeps its files there
 work=$SESSION_DIR
 trap 'end_session; stop_xorg' EXIT
 start_xorg "$config"
