@@ -12,7 +12,8 @@ STYLE_PACKAGES="clang-format clang-tidy"
 # Making and checking the release artifacts (scripts/package.sh).
 PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"
 # bench/idle-cost: the X server and the peer it measures beside the saver.
 BENCH_PACKAGES="xvfb xscreensaver-data-extra"
 # The ARM64 build of the core and its tests: the cross compiler, and qemu-user to run them.

@@ -15,6 +15,12 @@ namespace platform::win32 {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"QuorvaneScreensaverWindow";
+// GUID_CONSOLE_DISPLAY_STATE: its data is a DWORD, 0 off, 1 on, 2 dimmed.
+constexpr GUID kConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr DWORD kDisplayOff = 0;
+// The resolution at which a point of the canvas's font is sized.
+constexpr int kPictureDotsPerInch = 96;
 
 }  // namespace
 
@@ -66,7 +72,6 @@ void TWin32Display::CreateSurface() {
   HDC screenDc = faults_.Fails(Step::GetScreenDc) ? nullptr : GetDC(nullptr);
   if (!screenDc) ThrowLastError("cannot reach the screen", "GetDC");
   const TWindowDc screen(nullptr, screenDc);
-  dotsPerInch_ = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   if (!faults_.Fails(Step::CreateSurfaceDc)) surfaceDc_.reset(CreateCompatibleDC(screen.Get()));
   if (!surfaceDc_) {
     ThrowLastError("cannot create the back surface's device context", "CreateCompatibleDC");
@@ -118,11 +123,70 @@ void TWin32Display::CreateMainWindow(const TDisplayRequest& request) {
   if (!window) ThrowLastError("cannot create the window", "CreateWindowExW");
   window_.reset(window);
   link_.Watch(window);
+  // Windows sends the display's state at once, and at each change. Without it (older systems)
+  // the frames simply never stop.
+  displayStateNotification_.reset(
+      RegisterPowerSettingNotification(window, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE));
   faults_.Fails(Step::ShowWindow);  // cannot fail; a test's hook may throw here
   ShowWindow(window, SW_SHOW);
+  // Where the other monitors are now: a system may move them to stay beside the primary in its
+  // new mode.
+  CoverOtherMonitors(OtherMonitors(), caption);
   SetForegroundWindow(window);
   SetFocus(window);
   UpdateWindow(window);
+}
+
+std::vector<RECT> TWin32Display::OtherMonitors() {
+  std::vector<RECT> others;
+  const auto collect = [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY)) {
+      reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcMonitor);
+    }
+    return TRUE;
+  };
+  EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&others));
+  return others;
+}
+
+void TWin32Display::CoverOtherMonitors(const std::vector<RECT>& others,
+                                       const std::wstring& caption) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const RECT& area : others) {
+    // The same class as the picture's window: its hidden pointer, its black brush, its input.
+    HWND window =
+        faults_.Fails(TWin32DisplayStep::CreateCover)
+            ? nullptr
+            : CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kWindowClass, caption.c_str(),
+                              WS_POPUP, area.left, area.top, area.right - area.left,
+                              area.bottom - area.top, window_.get(), nullptr, instance, this);
+    if (!window) ThrowLastError("cannot cover another monitor", "CreateWindowExW");
+    auto cover = std::make_unique<TCover>();
+    cover->Window.reset(window);
+    cover->Link.Watch(window);
+    covers_.push_back(std::move(cover));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+  }
+}
+
+bool TWin32Display::IsCover(HWND window) const {
+  return std::any_of(covers_.begin(), covers_.end(),
+                     [window](const auto& cover) { return cover->Window.get() == window; });
+}
+
+TPoint TWin32Display::PointerInPicture(HWND window, LPARAM position) const {
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  // Over another monitor: measured from the picture's window, so that a move across monitors
+  // counts its true distance.
+  HWND picture = window;
+  if (IsCover(window) && window_) {
+    picture = window_.get();
+    MapWindowPoints(window, picture, &at, 1);
+  }
+  return Placement(picture, width_, height_).ToPicture({at.x, at.y});
 }
 
 TSurfaceMemory TWin32Display::BackSurface() {
@@ -134,8 +198,10 @@ TSurfaceMemory TWin32Display::BackSurface() {
 HFONT TWin32Display::FontFor(const TFont& font) {
   if (font_ && font.Size == fontSize_ && font.Style == fontStyle_) return font_.get();
   LOGFONTW face = defaultFace_;
-  // Points at the screen's resolution; negative: the character height, not the cell's.
-  face.lfHeight = -MulDiv(font.Size, dotsPerInch_, 72);
+  // Points in the picture's own pixels, 96 to the inch whatever the display's scaling: the
+  // picture is 800 x 600 pixels at every DPI, and so is the text on it. Negative: the character
+  // height, not the cell's.
+  face.lfHeight = -MulDiv(font.Size, kPictureDotsPerInch, 72);
   face.lfWidth = 0;
   face.lfWeight = font.Has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
   face.lfItalic = font.Has(TFontStyle::fsItalic) ? TRUE : FALSE;
@@ -225,6 +291,22 @@ void TWin32Display::CharTyped(wchar_t unit) {
   owner_.Post({TEvent::Kind::KeyPress, key});
 }
 
+void TWin32Display::DisplayStateChanged(const POWERBROADCAST_SETTING& setting) {
+  if (!IsEqualGUID(setting.PowerSetting, kConsoleDisplayState) ||
+      setting.DataLength < sizeof(DWORD)) {
+    return;
+  }
+  DWORD state = 0;
+  std::memcpy(&state, setting.Data, sizeof(state));
+  displayOn_ = state != kDisplayOff;  // a dimmed display still shows the picture
+  PostActivity();
+}
+
+void TWin32Display::PostActivity() {
+  const bool active = applicationActive_ && displayOn_;
+  owner_.Post({active ? TEvent::Kind::Activate : TEvent::Kind::Deactivate});
+}
+
 LRESULT CALLBACK TWin32Display::WindowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -243,15 +325,18 @@ LRESULT TWin32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
       CharTyped(static_cast<wchar_t>(wParam));
       return 0;
     case WM_MOUSEMOVE: {
-      const TPoint at =
-          Placement(window, width_, height_)
-              .ToPicture({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      const TPoint at = PointerInPicture(window, lParam);
       owner_.Post({TEvent::Kind::MouseMove, 0, at.X, at.Y});
       return 0;
     }
     case WM_ACTIVATEAPP:
-      owner_.Post({wParam ? TEvent::Kind::Activate : TEvent::Kind::Deactivate});
+      applicationActive_ = wParam != FALSE;
+      PostActivity();
       return 0;
+    case WM_POWERBROADCAST:
+      if (wParam != PBT_POWERSETTINGCHANGE || lParam == 0) break;
+      DisplayStateChanged(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
+      return TRUE;
     case WM_CLOSE:
       // The loop ends and the display closes the window; nothing is destroyed from in here.
       owner_.Post({TEvent::Kind::Close});
@@ -271,14 +356,19 @@ LRESULT TWin32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT: {
       PAINTSTRUCT paint;
       if (HDC target = BeginPaint(window, &paint)) {
-        Present(window, target);
+        if (IsCover(window)) {
+          FillRect(target, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        } else {
+          Present(window, target);
+        }
         EndPaint(window, &paint);
       }
       return 0;
     }
     case WM_SYSCOMMAND:
       // Alt would enter the menu loop, which stops the frames until it ends; and another
-      // screensaver must not start over this one.
+      // screensaver must not start over this one. The rest, SC_MONITORPOWER among them (the
+      // system turning the display off), take their usual course.
       if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
       break;
     default:

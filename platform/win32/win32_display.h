@@ -1,11 +1,17 @@
 // The Windows full-screen display: a borderless top-most popup over the whole screen in the
 // mode that the fallback order could get, a 16-bit 5-6-5 DIB section as the back surface (so
 // that GDI draws the text straight onto it), and a flip that blits the surface to the window,
-// scaled by pixel repetition with black bars when the screen is not 800 x 600.
+// scaled by pixel repetition with black bars when the screen is not 800 x 600. The picture and
+// the mode switch are the primary monitor's; every other monitor gets a black window of the
+// saver's, whose input counts as the picture's (pointer positions measured from the picture). While
+// the console display is off the application counts as inactive, so that its timer makes no frames
+// nobody could see; input still reaches it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/display_device.h"
@@ -27,7 +33,8 @@ enum class TWin32DisplayStep {
   SelectSurface,    // SelectObject of the surface into its DC
   SwitchMode,       // ChangeDisplaySettings, at each try: that mode is refused
   RegisterClass,    // RegisterClassExW
-  CreateWindow,     // CreateWindowExW
+  CreateWindow,     // CreateWindowExW, for the picture's window
+  CreateCover,      // CreateWindowExW, for a window over another monitor
   ShowWindow,       // with the window made; the calls cannot fail, the hook can only throw
 };
 
@@ -57,20 +64,32 @@ class TWin32Display : public TDisplayDevice {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateSurface();
+  // The picture's window over the primary monitor, then the covers over the others.
   void CreateMainWindow(const TDisplayRequest& request);
+  // Every monitor's area but the primary's, in virtual-screen coordinates.
+  static std::vector<RECT> OtherMonitors();
+  // A black window over each of `others`.
+  void CoverOtherMonitors(const std::vector<RECT>& others, const std::wstring& caption);
+  bool IsCover(HWND window) const;
+  // A pointer position in `window`'s client area, in the picture's own pixels.
+  TPoint PointerInPicture(HWND window, LPARAM position) const;
   // Blits the back surface to the window, with black bars around a scaled picture.
   void Present(HWND window, HDC target);
   static TPicturePlacement Placement(HWND window, int width, int height);
   void CharTyped(wchar_t unit);
+  // The console display's power state changed (GUID_CONSOLE_DISPLAY_STATE).
+  void DisplayStateChanged(const POWERBROADCAST_SETTING& setting);
+  // Frames run while the saver is the active application and the display can show them.
+  void PostActivity();
   HFONT FontFor(const TFont& font);
 
   TWin32Backend& owner_;
   TFaultPoints<TWin32DisplayStep> faults_;
   int width_;
   int height_;
-  // Given back in the reverse order: the window's link to this object, the mode (before the
-  // window, whose end may wait on the window manager), the window, its class, the surface's
-  // selections, its DC, the font and the surface.
+  // Given back in the reverse order: the window's link to this object, the power notification,
+  // the mode (before the windows, whose end may wait on the window manager), the other monitors'
+  // covers, the window, its class, the surface's selections, its DC, the font and the surface.
   TGdiObject<HBITMAP> surfaceBitmap_;
   TGdiObject<HFONT> font_;
   TMemoryDc surfaceDc_;
@@ -78,7 +97,14 @@ class TWin32Display : public TDisplayDevice {
   TSelection fontSelection_;
   TWindowClass windowClass_;
   TWindowHandle window_;
+  // A window over another monitor: its link is cut before it is destroyed.
+  struct TCover {
+    TWindowHandle Window;
+    TWindowLink Link;
+  };
+  std::vector<std::unique_ptr<TCover>> covers_;
   TDisplaySettings settings_;
+  TPowerNotification displayStateNotification_;
   TWindowLink link_;
   TScreenMode mode_ = TScreenMode::Desktop;
   std::uint16_t* bits_ = nullptr;
@@ -86,8 +112,9 @@ class TWin32Display : public TDisplayDevice {
   int fontSize_ = 0;
   std::uint8_t fontStyle_ = 0;
   LOGFONTW defaultFace_{};
-  int dotsPerInch_ = 96;
   wchar_t highSurrogate_ = 0;
+  bool applicationActive_ = true;
+  bool displayOn_ = true;
 };
 
 }  // namespace platform::win32

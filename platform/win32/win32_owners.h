@@ -96,6 +96,16 @@ class TWindowClass {
   HINSTANCE instance_ = nullptr;
 };
 
+// A window's registration for a power setting's changes (WM_POWERBROADCAST), cancelled when this
+// ends.
+struct TPowerNotificationDeleter {
+  void operator()(HPOWERNOTIFY notification) const {
+    UnregisterPowerSettingNotification(notification);
+  }
+};
+using TPowerNotification =
+    std::unique_ptr<std::remove_pointer_t<HPOWERNOTIFY>, TPowerNotificationDeleter>;
+
 // The window's messages reach its object while this lives; the link is cut first when the object
 // goes, so that nothing reaches an object half taken down.
 class TWindowLink {

@@ -12,6 +12,11 @@
 #   signals    SIGINT from a terminal ends it in the same way; SIGTERM and SIGHUP, which Wine
 #              leaves to the system, end it at once and leave no window
 #   display-lost  the X server dies under it: it ends within a second, with a failure status
+#   dpi        with the display scaled to 150 % (LogPixels 144): the window covers the screen in
+#              physical pixels, the picture's 2 x 2 blocks are exact, and the credit line has the
+#              same pixels as at 100 %
+#   dpi-letterbox  the same scaling on a 16:9 screen that refuses 800 x 600: the window covers
+#              all 1280 x 720 physical pixels and the credit line ends inside the picture
 # Usage: saver_wine_e2e.sh CASE Quorvane.scr [CLOSE_REQUEST] (the X close request sender, built
 # for the build machine; without it the close case leaves that way out). FRAME_WATCH and
 # SCREEN_PROBE in the environment name frame_watch and screen_probe, built for the build machine:
@@ -21,32 +26,37 @@ set -euo pipefail
 case_name=$1
 scr=$(realpath "$2")
 close_request=${3:-}
-screen_probe=${SCREEN_PROBE:-}
 source "$(dirname "$0")/wine_session.sh"
+source "$(dirname "$0")/picture_check.sh"
 
-# Checks a screenshot of the picture placed at LEFT,TOP, WIDTH x HEIGHT on the screen, scaled by
-# NUM/DEN, with the Linux tests' screen_probe: nothing lit outside the picture; inside it a green
-# picture, red or blue nowhere but in the credit line; and the credit line in the top-right corner, from x 690, y 3 in the picture's own pixels, ending before its
-# right edge. (That the text box is opaque is checked by the backend's own tests, where the
-# picture beneath is known.)
-check_picture() {
-  local shot=$1 left=$2 top=$3 width=$4 height=$5 num=$6 den=$7 probe l t r b
-  [ -n "$screen_probe" ] || fail "no screen_probe to look at the screen with"
-  convert "$shot" -depth 8 "${shot%.png}.ppm" || fail "cannot convert $shot"
-  probe=$("$screen_probe" "${shot%.png}.ppm") || fail "screen_probe cannot read $shot"
-  value() { sed -n "s/^$1=//p" <<<"$probe"; }
-  echo "$(basename "$shot"): $(tr '\n' ' ' <<<"$probe")"
-  [ "$(value picture)" != none ] || fail "nothing lit"
-  IFS=, read -r l t r b <<<"$(value picture)"
-  [ "$l" -ge "$left" ] && [ "$t" -ge "$top" ] && [ "$r" -lt $((left + width)) ] &&
-    [ "$b" -lt $((top + height)) ] || fail "light outside the picture"
-  [ "$(value lit)" -ge 2000 ] || fail "no green picture"
-  [ "$(value stray)" = 0 ] || fail "colours other than green in the picture"
-  [ "$(value credit)" != none ] && [ "$(value credit_green)" -gt 20 ] || fail "no credit text"
-  # The credit line in the picture's own pixels.
-  IFS=, read -r l t r b <<<"$(value credit)"
-  [ $(((l - left) * den / num)) -ge 690 ] && [ $(((r - left) * den / num)) -lt 800 ] &&
-    [ $(((t - top) * den / num)) -ge 3 ] || fail "the credit text is not in the top-right corner"
+# The display's scaling for the programs started from now on, in dots per inch (96: 100 %).
+# Wine reads the user's own setting, as Windows does.
+set_dpi() {
+  run_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
+    fail "cannot set LogPixels to $1"
+}
+
+# Fails unless the saver's window sits at 0,0 and is WIDTH x HEIGHT.
+expect_window_covers() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+  echo "window: $geometry"
+  [[ $geometry == *"Position: 0,0 "*"Geometry: $1x$2"* ]] || fail "not $1 x $2 at 0,0: $geometry"
+}
+
+# The number of pixels of an 800 x 600 picture at 0,0 in SHOT that break its 2 x 2 blocks, the
+# credit line's corner left out (the text is drawn at the screen's full resolution).
+broken_blocks() {
+  local shot=$1 mask='rectangle 680,0 799,30'
+  convert "$shot" -crop 800x600+0+0 +repage -fill black -draw "$mask" "${shot%.png}-picture.png"
+  convert "${shot%.png}-picture.png" -sample 50% -sample 200% "${shot%.png}-blocks.png"
+  compare -metric AE "${shot%.png}-picture.png" "${shot%.png}-blocks.png" null: 2>&1 || true
+}
+
+# The credit line's pixels in SHOT (a picture of 800 x 600 at 0,0) as a black and white image in
+# OUT: white where there is red, which the text's colour has and the picture never does.
+credit_pixels() {
+  convert "$1" -crop 110x30+690+0 +repage -channel R -separate -threshold 0 "$2"
 }
 
 # After a way out taken at STARTED (now_ms): the saver ends within SECONDS with status 0, leaves
@@ -177,6 +187,42 @@ case "$case_name" in
     echo "display lost: status $EXIT_STATUS after $(($(now_ms) - started)) ms," \
       "$(saver_output | head -n 1)"
     [ "$EXIT_STATUS" != 0 ] || fail "losing the display reported success"
+    ;;
+  dpi)
+    # A 24-bit screen of 800 x 600: the saver's 16-bit mode there shows the picture one to one.
+    start_session 800x600x24
+    for dpi in 96 144; do
+      set_dpi "$dpi"
+      start_saver "$scr" /s
+      wait_for_window
+      expect_window_covers 800 600
+      warm_up
+      screenshot "$SESSION_DIR/dpi$dpi.png"
+      check_picture "$SESSION_DIR/dpi$dpi.png" 0 0 800 600 1 1
+      broken=$(broken_blocks "$SESSION_DIR/dpi$dpi.png")
+      echo "at $dpi dpi: $broken pixels break the picture's 2 x 2 blocks"
+      [ "$broken" = 0 ] || fail "the picture is not made of exact 2 x 2 blocks at $dpi dpi"
+      credit_pixels "$SESSION_DIR/dpi$dpi.png" "$SESSION_DIR/credit$dpi.png"
+      end_with_key
+    done
+    text=$(convert "$SESSION_DIR/credit96.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    differ=$(compare -metric AE "$SESSION_DIR/credit96.png" "$SESSION_DIR/credit144.png" null: 2>&1 ||
+      true)
+    echo "credit line: $text pixels at 96 dpi, $differ differ at 144 dpi"
+    [ "$text" -gt 50 ] || fail "too few pixels in the credit line at 96 dpi"
+    [ "$differ" = 0 ] || fail "the credit line at 144 dpi is not the one at 96 dpi"
+    ;;
+  dpi-letterbox)
+    start_session 1280x720x24
+    set_dpi 144
+    start_saver "$scr"
+    wait_for_window
+    expect_window_covers 1280 720
+    warm_up
+    screenshot "$SESSION_DIR/dpi-letterbox.png"
+    # As at 96 dpi: 960 x 720, centred, the credit line ending inside it.
+    check_picture "$SESSION_DIR/dpi-letterbox.png" 160 0 960 720 6 5
+    end_with_key
     ;;
   *)
     fail "unknown case $case_name"

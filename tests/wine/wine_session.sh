@@ -2,6 +2,7 @@
 # removed again when the test's shell exits. Sourced by the Wine tests.
 #
 #   start_session WIDTHxHEIGHTxDEPTH   fresh prefix, X server on a free display, DISPLAY set
+#   prepare_prefix                     fresh prefix only, on the X server in DISPLAY (SESSION_DIR)
 #   run_wine PROGRAM [ARGS...]         runs a Windows program in the session (foreground)
 #   start_saver SCR [ARGS...]          starts the saver in the background (SAVER_PID)
 #   start_saver_in_terminal SCR [ARGS...]  the same, in a terminal of its own
@@ -55,6 +56,11 @@ start_session() {
   XVFB_PID=$xvfb_pid
   [ "$started" = 0 ] || fail "Xvfb did not start: $(cat "$SESSION_DIR/xvfb.log")"
   export DISPLAY=$xvfb_display
+  prepare_prefix
+}
+
+# The session's fresh prefix and its one wineserver, on the X server in DISPLAY.
+prepare_prefix() {
   export WINEPREFIX=$SESSION_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko downloads in a fresh prefix
   # The first start of a fresh prefix builds it; do that before anything is timed.
