@@ -20,6 +20,7 @@
 #include "platform/text_painter.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_framebuffer.h"
+#include "platform/x11/x11_primary_mode.h"
 #include "platform/x11/x11_window.h"
 
 namespace platform {
@@ -69,6 +70,7 @@ class TSdlDisplay : public TPaintedTextDisplay {
 
  private:
   class TSwitcher;
+  class TX11Switcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
   void CoverDisplay();
   x11::TX11Framebuffer* Framebuffer();
@@ -80,9 +82,10 @@ class TSdlDisplay : public TPaintedTextDisplay {
   int width_;
   int height_;
   std::vector<std::uint16_t> back_;
-  // Given back in the reverse order: the framebuffer, text input, the back surface, the window
-  // (and with it the mode), and last the guardian told that the screen is back.
+  // Given back in the reverse order: the framebuffer, text input, the back surface, the window,
+  // the monitors' modes, and last the guardian told that the screen is back.
   TGuardianArming guard_;
+  std::optional<x11::TX11PrimaryMode> primaryMode_;  // on X11: gives the former modes back
   TSdlWindowHandle window_;
   std::optional<x11::TX11Window> x11Window_;
   TSdlSurfaceHandle backSurface_;
