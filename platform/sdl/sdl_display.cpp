@@ -88,6 +88,12 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, TTrueTypeText* text,
         SdlFailure("cannot create the back surface", "SDL_CreateRGBSurfaceWithFormatFrom"));
   }
   mode_ = TakeScreen(request);
+  if (primaryMode_) {
+    covers_.emplace(*x11Window_, primaryMode_->OtherAreas());
+    // SDL hands on the covers' events only as the window system's own.
+    if (!covers_->Empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    covers_->ShowPointer(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+  }
   faults_.Fails(TSdlDisplayStep::ShowWindow);  // cannot fail; a test's hook may throw here
   SDL_ShowWindow(Window());
   SDL_RaiseWindow(Window());
@@ -111,7 +117,8 @@ class TSdlDisplay::TX11Switcher : public TModeSwitcher {
  public:
   TX11Switcher(x11::TX11PrimaryMode& primary, SDL_Window* window, int index,
                const TFaultPoints<TSdlDisplayStep>& faults)
-      : primary_(primary), depth_(TSwitcher(window, index, faults).CurrentBitCount()),
+      : primary_(primary),
+        depth_(TSwitcher(window, index, faults).CurrentBitCount()),
         faults_(faults) {}
 
   int CurrentBitCount() override { return depth_; }
@@ -166,10 +173,10 @@ void TSdlDisplay::CoverDisplay() {
   const std::optional<TRect> primary = primaryMode_ ? primaryMode_->PrimaryArea() : std::nullopt;
   if (primary) {
     bounds = {primary->Left, primary->Top, primary->Width(), primary->Height()};
-  } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) !=
-             0) {
+  } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) {
     return;
   }
+  covered_ = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
   SDL_SetWindowPosition(Window(), bounds.x, bounds.y);
   SDL_SetWindowSize(Window(), bounds.w, bounds.h);
   if (x11Window_)
@@ -186,6 +193,21 @@ TPicturePlacement TSdlDisplay::Placement() const {
 void TSdlDisplay::Exposed() {
   // SDL's own framebuffer is sent whole with every frame.
   if (framebuffer_) framebuffer_->Exposed();
+}
+
+std::optional<TEvent> TSdlDisplay::CoverEvent(const SDL_Event& event) const {
+  const _XEvent* xEvent = covers_ ? X11EventOf(event) : nullptr;
+  if (!xEvent) return std::nullopt;
+  const std::optional<x11::TCoverInput> input = covers_->Translate(*xEvent);
+  if (!input) return std::nullopt;
+  if (input->What == x11::TCoverInput::Kind::Key) return TEvent{TEvent::Kind::KeyPress, input->Key};
+  const TPoint at =
+      Placement().ToPicture({input->ScreenX - covered_.Left, input->ScreenY - covered_.Top});
+  return TEvent{TEvent::Kind::MouseMove, 0, at.X, at.Y};
+}
+
+void TSdlDisplay::ShowCoverPointer(bool visible) {
+  if (covers_) covers_->ShowPointer(visible);
 }
 
 // The X11 framebuffer, told the window's size now.

@@ -5,6 +5,7 @@
 // SDL's own window framebuffer, which SDL then scales.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "platform/sdl/sdl_owners.h"
 #include "platform/text_painter.h"
 #include "platform/x11/mode_guardian.h"
+#include "platform/x11/x11_cover_windows.h"
 #include "platform/x11/x11_framebuffer.h"
 #include "platform/x11/x11_primary_mode.h"
 #include "platform/x11/x11_window.h"
@@ -67,6 +69,11 @@ class TSdlDisplay : public TPaintedTextDisplay {
   TPicturePlacement Placement() const;
   // The window's contents were lost (an expose): what is not drawn every frame is drawn again.
   void Exposed();
+  // What `event` means when it is one over a window that covers another monitor: a key, or a
+  // pointer move mapped as one over the picture's window would be (beyond its edges), so that
+  // a move from one window to another counts its real length.
+  std::optional<TEvent> CoverEvent(const SDL_Event& event) const;
+  void ShowCoverPointer(bool visible);
 
  private:
   class TSwitcher;
@@ -88,6 +95,8 @@ class TSdlDisplay : public TPaintedTextDisplay {
   std::optional<x11::TX11PrimaryMode> primaryMode_;  // on X11: gives the former modes back
   TSdlWindowHandle window_;
   std::optional<x11::TX11Window> x11Window_;
+  TRect covered_;  // the area of the screen the window was placed over
+  std::optional<x11::TX11CoverWindows> covers_;  // over the other monitors
   TSdlSurfaceHandle backSurface_;
   std::optional<TSdlTextInput> textInput_;
   std::optional<x11::TX11Framebuffer> framebuffer_;

@@ -78,12 +78,12 @@ bool ReadScreenSize(::Display* display, ::Window root, TScreenSetting& setting) 
   const int screen = DefaultScreen(display);
   setting.Width = static_cast<int>(width);
   setting.Height = static_cast<int>(height);
-  setting.MillimetreWidth = static_cast<int>(static_cast<long>(width) *
-                                             DisplayWidthMM(display, screen) /
-                                             std::max(DisplayWidth(display, screen), 1));
-  setting.MillimetreHeight = static_cast<int>(static_cast<long>(height) *
-                                              DisplayHeightMM(display, screen) /
-                                              std::max(DisplayHeight(display, screen), 1));
+  setting.MillimetreWidth =
+      static_cast<int>(static_cast<long>(width) * DisplayWidthMM(display, screen) /
+                       std::max(DisplayWidth(display, screen), 1));
+  setting.MillimetreHeight =
+      static_cast<int>(static_cast<long>(height) * DisplayHeightMM(display, screen) /
+                       std::max(DisplayHeight(display, screen), 1));
   return true;
 }
 
@@ -235,8 +235,8 @@ bool TX11RandrScreen::SwitchPrimary(int width, int height) {
   RRMode mode = 0;
   for (int m = 0; m < resources->nmode && mode == 0; ++m) {
     const XRRModeInfo& info = resources->modes[m];
-    if (info.width != static_cast<unsigned>(width) || info.height != static_cast<unsigned>(height) ||
-        (info.modeFlags & RR_Interlace) != 0) {
+    if (info.width != static_cast<unsigned>(width) ||
+        info.height != static_cast<unsigned>(height) || (info.modeFlags & RR_Interlace) != 0) {
       continue;
     }
     bool offered = true;
@@ -255,8 +255,8 @@ bool TX11RandrScreen::SwitchPrimary(int width, int height) {
     auto outputs = primary.Outputs;
     const bool rotated = (primary.Rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
     XGrabServer(display);
-    ok = XRRSetCrtcConfig(display, resources, primary.Crtc, CurrentTime, primary.X, primary.Y,
-                          mode, static_cast<Rotation>(primary.Rotation), outputs.data(),
+    ok = XRRSetCrtcConfig(display, resources, primary.Crtc, CurrentTime, primary.X, primary.Y, mode,
+                          static_cast<Rotation>(primary.Rotation), outputs.data(),
                           static_cast<int>(outputs.size())) == RRSetConfigSuccess &&
          trap.Check() == 0;
     if (ok) {
