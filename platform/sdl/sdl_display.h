@@ -1,5 +1,7 @@
 // The SDL full-screen display: a borderless window over the whole display in the mode the
 // fallback order could get, guarded by the mode guardian while the mode is switched. On X11 the
+// display is the primary monitor, its mode switched through RandR, and black windows cover the
+// other monitors. On X11 the
 // frames go through the X11 framebuffer (composed straight into its image in the exact mode,
 // else converted and scaled by pixel repetition, with black bars); elsewhere (Wayland) through
 // SDL's own window framebuffer, which SDL then scales.

@@ -40,8 +40,9 @@ bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSett
 }
 
 struct TX11RandrScreen::TState {
-  // A refused setting is simply not made: its error is caught, and never looked at.
-  TX11ErrorTrap ignored{nullptr};
+  // On the guardian's own connection a refused setting is simply not made: its error is caught
+  // for the connection's whole life, and never looked at.
+  std::optional<TX11ErrorTrap> ignored;
   ::Display* display = nullptr;
   bool owned = false;
   ::Window root = 0;
@@ -95,6 +96,7 @@ TX11RandrScreen::~TX11RandrScreen() = default;
 std::unique_ptr<TX11RandrScreen> TX11RandrScreen::Connect() {
   XSetIOErrorHandler(EndOnLostServer);
   auto state = std::make_unique<TState>();
+  state->ignored.emplace(nullptr);
   state->display = XOpenDisplay(nullptr);
   state->owned = true;
   if (!state->display || !HasRandr12(state->display)) return nullptr;
