@@ -6,8 +6,8 @@
 # 800 x 600: letterbox there). With the root painted red, it checks that no red shows on any
 # monitor while the saver runs, that the picture's window covers the primary monitor, that
 # pointer moves over the other monitor end the saver as over the picture (right only), that a
-# typed key ends it, and that every monitor's mode and place are as before, after the key and
-# after SIGKILL (where the guardian gives them back).
+# typed key ends it, and that every monitor's mode and place are as before, after the key,
+# SIGTERM and SIGKILL (where the guardian gives them back).
 set -u
 case_name=xorg-monitors-$1
 saver=$2
@@ -109,11 +109,13 @@ wait_exit 5 || fail "a key did not end the saver"
 wait_layout_restored key
 echo "key: monitors back: $(monitor_layout | tr '\n' ' ')"
 
-# --- SIGKILL: the guardian gives them back ---
-start_saver
-wait_frames 2
-kill -9 "$saver_pid"
-wait_exit 5 || fail "SIGKILL did not end the saver"
-wait_layout_restored KILL
-echo "KILL: monitors back"
+# --- a signal, and SIGKILL, where the guardian gives them back ---
+for way in TERM KILL; do
+  start_saver
+  wait_frames 2
+  kill -s "$way" "$saver_pid"
+  wait_exit 5 || fail "SIG$way did not end the saver"
+  wait_layout_restored "$way"
+  echo "$way: monitors back"
+done
 echo "ok [$case_name]"
