@@ -141,12 +141,17 @@ void TSdlBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     display_->Exposed();
   }
+  if (const std::optional<TEvent> cover = display_->CoverEvent(event)) {
+    Pending().push_back(*cover);
+    return;
+  }
   const TPicturePlacement placement = display_->Placement();
   TranslateSdlEvent(event, &placement, Pending());
 }
 
 void TSdlBackend::ShowPointer(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (display_) display_->ShowCoverPointer(visible);
 }
 
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {

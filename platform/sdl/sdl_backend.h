@@ -2,13 +2,15 @@
 //
 // Checklist: full screen: 800 x 600 x 16, else 800 x 600 at the display's depth, else the whole
 // desktop with the picture scaled by pixel repetition, 4:3 kept, black bars (TSdlDisplay, placed
-// by the shared placement module, drawn by the X11 framebuffer); the former mode back however
-// the process ends (TSdlDisplay, and TModeGuardian where no code of the saver runs); hidden
-// pointer: a display count over SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one
-// steady millisecond clock for the timer and the wait (TFrameClock); events: a wait on the X
-// connection's socket (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by
-// TranslateSdlEvent; activation: the window's focus, and on X11 no frames while the server's
-// screensaver or DPMS blanks the screen (TX11BlankWatch), whose timers are never held off;
+// by the shared placement module, drawn by the X11 framebuffer); on X the primary monitor's
+// mode switched through RandR (TX11PrimaryMode), every other monitor covered by a black window
+// (TX11CoverWindows); every monitor's former mode back however the process ends (TSdlDisplay,
+// and TModeGuardian where no code of the saver runs); hidden pointer, on the covers too: a display
+// count over SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one steady millisecond
+// clock for the timer and the wait (TFrameClock); events: a wait on the X connection's socket
+// (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; activation:
+// the window's focus, and on X11 no frames while the server's screensaver or DPMS blanks the
+// screen (TX11BlankWatch), whose timers are never held off;
 // SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message box and stderr.
 #pragma once
 

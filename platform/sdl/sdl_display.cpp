@@ -88,6 +88,12 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
         SdlFailure("cannot create the back surface", "SDL_CreateRGBSurfaceWithFormatFrom"));
   }
   mode_ = TakeScreen(request);
+  if (primaryMode_) {
+    covers_.emplace(*x11Window_, primaryMode_->OtherAreas());
+    // SDL hands on the covers' events only as the window system's own.
+    if (!covers_->Empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    covers_->ShowPointer(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+  }
   faults_.Fails(TSdlDisplayStep::ShowWindow);  // cannot fail; a test's hook may throw here
   SDL_ShowWindow(Window());
   SDL_RaiseWindow(Window());
@@ -103,21 +109,52 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
 
 TSdlDisplay::~TSdlDisplay() = default;
 
+// On X the saver switches the primary monitor's mode itself through RandR: SDL's own switch sets
+// the screen to the size of the mode, which on several monitors cannot hold them all, and its
+// way back can then switch the primary monitor off. The fallback order's depth is the desktop's
+// as SDL reads it; RandR cannot change it.
+class TSdlDisplay::TX11Switcher : public TModeSwitcher {
+ public:
+  TX11Switcher(x11::TX11PrimaryMode& primary, SDL_Window* window, int index,
+               const TFaultPoints<TSdlDisplayStep>& faults)
+      : primary_(primary),
+        depth_(TSwitcher(window, index, faults).CurrentBitCount()),
+        faults_(faults) {}
+
+  int CurrentBitCount() override { return depth_; }
+
+  bool TrySwitch(int width, int height, int bitCount) override {
+    if (bitCount != depth_ || faults_.Fails(TSdlDisplayStep::SwitchMode)) return false;
+    return primary_.Switch(width, height);
+  }
+
+ private:
+  x11::TX11PrimaryMode& primary_;
+  int depth_;
+  const TFaultPoints<TSdlDisplayStep>& faults_;
+};
+
 // The exact mode, then the same size at the display's own depth, then the desktop. On X a mode
 // is switched only with the guardian armed, so that the screen comes back whatever ends the
 // saver; elsewhere (Wayland) a full-screen mode is the compositor's and ends with the process.
 TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   const int index = std::max(SDL_GetWindowDisplayIndex(Window()), 0);
   TScreenMode mode = TScreenMode::Desktop;
-  const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-  if (onX11) guard_.Arm(guardian_, request.Width, request.Height);
-  if (guard_.Armed() || !onX11) {
+  if (x11Window_) {
+    primaryMode_.emplace(*x11Window_);
+    if (primaryMode_->Available()) guard_.Arm(guardian_, request.Width, request.Height);
+    if (guard_.Armed()) {
+      TX11Switcher switcher(*primaryMode_, Window(), index, faults_);
+      mode = platform::TakeScreen(switcher, request);
+      if (mode != TScreenMode::Desktop) guard_.Taken();
+    }
+  } else {
     TSwitcher switcher(Window(), index, faults_);
     mode = platform::TakeScreen(switcher, request);
-    if (mode != TScreenMode::Desktop) guard_.Taken();
   }
-  if (mode == TScreenMode::Desktop) {
-    guard_.Release();
+  if (mode == TScreenMode::Desktop || x11Window_) {
+    if (mode == TScreenMode::Desktop) guard_.Release();
+    // On X the window covers the primary monitor as it is now, whatever its mode.
     if (faults_.Fails(TSdlDisplayStep::CoverDesktop) ||
         SDL_SetWindowFullscreen(Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       // Not even the desktop as it is: no mode at all could be had.
@@ -129,10 +166,17 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
 }
 
 // A window manager sizes a full-screen window itself; without one (a bare X server) the window
-// has to be placed over the whole display by hand.
+// has to be placed over the whole display by hand. On X, RandR says where the primary monitor
+// is now: SDL's figures are those of before the switch.
 void TSdlDisplay::CoverDisplay() {
   SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) return;
+  const std::optional<TRect> primary = primaryMode_ ? primaryMode_->PrimaryArea() : std::nullopt;
+  if (primary) {
+    bounds = {primary->Left, primary->Top, primary->Width(), primary->Height()};
+  } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) {
+    return;
+  }
+  covered_ = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
   SDL_SetWindowPosition(Window(), bounds.x, bounds.y);
   SDL_SetWindowSize(Window(), bounds.w, bounds.h);
   if (x11Window_)
@@ -149,6 +193,21 @@ TPicturePlacement TSdlDisplay::Placement() const {
 void TSdlDisplay::Exposed() {
   // SDL's own framebuffer is sent whole with every frame.
   if (framebuffer_) framebuffer_->Exposed();
+}
+
+std::optional<TEvent> TSdlDisplay::CoverEvent(const SDL_Event& event) const {
+  const _XEvent* xEvent = covers_ ? X11EventOf(event) : nullptr;
+  if (!xEvent) return std::nullopt;
+  const std::optional<x11::TCoverInput> input = covers_->Translate(*xEvent);
+  if (!input) return std::nullopt;
+  if (input->What == x11::TCoverInput::Kind::Key) return TEvent{TEvent::Kind::KeyPress, input->Key};
+  const TPoint at =
+      Placement().ToPicture({input->ScreenX - covered_.Left, input->ScreenY - covered_.Top});
+  return TEvent{TEvent::Kind::MouseMove, 0, at.X, at.Y};
+}
+
+void TSdlDisplay::ShowCoverPointer(bool visible) {
+  if (covers_) covers_->ShowPointer(visible);
 }
 
 // The X11 framebuffer, told the window's size now.

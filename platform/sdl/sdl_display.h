@@ -1,10 +1,13 @@
 // The SDL full-screen display: a borderless window over the whole display in the mode the
 // fallback order could get, guarded by the mode guardian while the mode is switched. On X11 the
+// display is the primary monitor, its mode switched through RandR, and black windows cover the
+// other monitors. On X11 the
 // frames go through the X11 framebuffer (composed straight into its image in the exact mode,
 // else converted and scaled by pixel repetition, with black bars); elsewhere (Wayland) through
 // SDL's own window framebuffer, which SDL then scales.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
 #include <cstdint>
@@ -19,7 +22,9 @@
 #include "platform/sdl/sdl_owners.h"
 #include "platform/text_painter.h"
 #include "platform/x11/mode_guardian.h"
+#include "platform/x11/x11_cover_windows.h"
 #include "platform/x11/x11_framebuffer.h"
+#include "platform/x11/x11_primary_mode.h"
 #include "platform/x11/x11_window.h"
 
 namespace platform::ttf {
@@ -66,9 +71,15 @@ class TSdlDisplay : public TPaintedTextDisplay {
   TPicturePlacement Placement() const;
   // The window's contents were lost (an expose): what is not drawn every frame is drawn again.
   void Exposed();
+  // What `event` means when it is one over a window that covers another monitor: a key, or a
+  // pointer move mapped as one over the picture's window would be (beyond its edges), so that
+  // a move from one window to another counts its real length.
+  std::optional<TEvent> CoverEvent(const SDL_Event& event) const;
+  void ShowCoverPointer(bool visible);
 
  private:
   class TSwitcher;
+  class TX11Switcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
   void CoverDisplay();
   x11::TX11Framebuffer* Framebuffer();
@@ -80,11 +91,14 @@ class TSdlDisplay : public TPaintedTextDisplay {
   int width_;
   int height_;
   std::vector<std::uint16_t> back_;
-  // Given back in the reverse order: the framebuffer, text input, the back surface, the window
-  // (and with it the mode), and last the guardian told that the screen is back.
+  // Given back in the reverse order: the framebuffer, text input, the back surface, the window,
+  // the monitors' modes, and last the guardian told that the screen is back.
   TGuardianArming guard_;
+  std::optional<x11::TX11PrimaryMode> primaryMode_;  // on X11: gives the former modes back
   TSdlWindowHandle window_;
   std::optional<x11::TX11Window> x11Window_;
+  TRect covered_;  // the area of the screen the window was placed over
+  std::optional<x11::TX11CoverWindows> covers_;  // over the other monitors
   TSdlSurfaceHandle backSurface_;
   std::optional<TSdlTextInput> textInput_;
   std::optional<x11::TX11Framebuffer> framebuffer_;

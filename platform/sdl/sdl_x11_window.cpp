@@ -18,4 +18,16 @@ std::optional<x11::TX11Window> X11WindowOf(SDL_Window* window) {
   return std::nullopt;
 }
 
+const _XEvent* X11EventOf(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type == SDL_SYSWMEVENT && event.syswm.msg != nullptr &&
+      event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+    return &event.syswm.msg->msg.x11.event;
+  }
+#else
+  static_cast<void>(event);
+#endif
+  return nullptr;
+}
+
 }  // namespace platform::sdl

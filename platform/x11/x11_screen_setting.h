@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
+
 namespace platform::x11 {
 
 struct TCrtcSetting {
@@ -48,6 +50,9 @@ class TX11RandrScreen {
   // process of its own: it sets Xlib's error handlers to ignore refusals and to end the process
   // when the server goes away.
   static std::unique_ptr<TX11RandrScreen> Connect();
+  // Works on `display`, a connection the caller keeps (and closes); null without RandR 1.2. Each
+  // request's refusal is caught for the call that makes it, and never ends the process.
+  static std::unique_ptr<TX11RandrScreen> On(_XDisplay* display);
   ~TX11RandrScreen();
   TX11RandrScreen(const TX11RandrScreen&) = delete;
   TX11RandrScreen& operator=(const TX11RandrScreen&) = delete;
@@ -55,6 +60,13 @@ class TX11RandrScreen {
   std::optional<TScreenSetting> Read();
   // Puts `former` back, the whole change under one server grab; true when the server took it.
   bool Restore(const TScreenSetting& former);
+  // Switches the primary monitor (else the first lit one) to a mode of width x height at its
+  // place, then fits the screen to the monitors if it can be smaller; no other monitor is
+  // touched. True when the monitor then shows that mode.
+  bool SwitchPrimary(int width, int height);
+  // Where the primary monitor is and how large it is now, and every other lit monitor's area.
+  std::optional<TCrtcSetting> Primary();
+  std::vector<TCrtcSetting> OthersThanPrimary();
 
  private:
   struct TState;

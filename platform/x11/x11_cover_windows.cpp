@@ -1,0 +1,116 @@
+#include "platform/x11/x11_cover_windows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace platform::x11 {
+namespace {
+
+// A cursor of one pixel that shows nothing: X has no "no cursor" of its own.
+Cursor MakeBlankCursor(::Display* display, ::Window root) {
+  const char nothing = 0;
+  const Pixmap blank = XCreateBitmapFromData(display, root, &nothing, 1, 1);
+  if (blank == 0U) return 0;
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  return cursor;
+}
+
+// The character a key types, as the saver's own window would have it: Latin-1 from the
+// keyboard's mapping (Return, Escape, Tab, Backspace and Ctrl+letter as control characters),
+// else the keysym's own Unicode value.
+char32_t TypedCharacter(XKeyEvent key) {
+  std::array<char, 8> text{};
+  KeySym keysym = 0;
+  const int length =
+      XLookupString(&key, text.data(), static_cast<int>(text.size()), &keysym, nullptr);
+  if (length > 0) return static_cast<unsigned char>(text[0]);
+  constexpr KeySym kUnicodeKeysyms = 0x01000000;
+  if ((keysym & 0xFF000000) == kUnicodeKeysyms) return static_cast<char32_t>(keysym & 0x00FFFFFF);
+  return 0;
+}
+
+}  // namespace
+
+TX11CoverWindows::TX11CoverWindows(TX11Window picture, const std::vector<TRect>& areas)
+    : display_(picture.Connection) {
+  if (areas.empty()) return;
+  ::Display* display = display_;
+  const TX11ErrorTrap trap(display);
+  const ::Window root = DefaultRootWindow(display);
+  blankCursor_ = MakeBlankCursor(display, root);
+  for (const TRect& area : areas) {
+    if (area.Width() <= 0 || area.Height() <= 0) continue;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    attributes.override_redirect = True;
+    attributes.event_mask = KeyPressMask | PointerMotionMask | EnterWindowMask;
+    attributes.cursor = blankCursor_;
+    const ::Window window = XCreateWindow(
+        display, root, area.Left, area.Top, static_cast<unsigned>(area.Width()),
+        static_cast<unsigned>(area.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
+    if (window == 0U) continue;
+    XStoreName(display, window, "Quorvane Screensaver cover");
+    XMapRaised(display, window);
+    windows_.push_back(window);
+  }
+  // With the focus following the pointer (no window manager), a pointer over a cover would take
+  // the keyboard from the picture's window, which would count as the saver made inactive.
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (!windows_.empty() && (focus == PointerRoot || focus == 0U)) {
+    XSetInputFocus(display, picture.Id, RevertToPointerRoot, CurrentTime);
+  }
+  XFlush(display);
+}
+
+TX11CoverWindows::~TX11CoverWindows() {
+  if (windows_.empty() && blankCursor_ == 0U) return;
+  const TX11ErrorTrap trap(display_);
+  for (const unsigned long window : windows_) XDestroyWindow(display_, window);
+  if (blankCursor_ != 0U) XFreeCursor(display_, blankCursor_);
+  XFlush(display_);
+}
+
+void TX11CoverWindows::ShowPointer(bool visible) {
+  if (windows_.empty()) return;
+  const TX11ErrorTrap trap(display_);
+  for (const unsigned long window : windows_) {
+    if (visible) {
+      XUndefineCursor(display_, window);
+    } else {
+      XDefineCursor(display_, window, blankCursor_);
+    }
+  }
+  XFlush(display_);
+}
+
+std::optional<TCoverInput> TX11CoverWindows::Translate(const XEvent& event) const {
+  if (std::find(windows_.begin(), windows_.end(), event.xany.window) == windows_.end()) {
+    return std::nullopt;
+  }
+  if (event.type == KeyPress) {
+    const char32_t key = TypedCharacter(event.xkey);
+    if (key == 0) return std::nullopt;
+    return TCoverInput{TCoverInput::Kind::Key, key, event.xkey.x_root, event.xkey.y_root};
+  }
+  if (event.type == MotionNotify) {
+    return TCoverInput{TCoverInput::Kind::Move, 0, event.xmotion.x_root, event.xmotion.y_root};
+  }
+  // As SDL does for the picture's window: where the pointer comes in (or stands when the cover
+  // is shown) is its first place there.
+  if (event.type == EnterNotify) {
+    return TCoverInput{TCoverInput::Kind::Move, 0, event.xcrossing.x_root, event.xcrossing.y_root};
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform::x11
