@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "damage_frames: the server has no DAMAGE extension\n");
     return 1;
   }
-  const Damage damage =
-      XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+  const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
   XSync(display, False);
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(seconds));

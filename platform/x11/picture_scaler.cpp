@@ -60,10 +60,10 @@ void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
   }
 }
 
-template <class Pixel>
+template <class TOut>
 void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
                             std::ptrdiff_t pitch) const {
-  const std::size_t rowBytes = sourceColumn_.size() * sizeof(Pixel);
+  const std::size_t rowBytes = sourceColumn_.size() * sizeof(TOut);
   for (std::size_t y = 0; y < sourceRow_.size(); ++y) {
     std::byte* row = target + static_cast<std::ptrdiff_t>(y) * pitch;
     if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
@@ -71,10 +71,8 @@ void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
       continue;
     }
     const std::uint16_t* in = picture.Row(sourceRow_[y]);
-    auto* out = reinterpret_cast<Pixel*>(row);
-    const auto convert = [this](std::uint16_t p) {
-      return static_cast<Pixel>(red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F]);
-    };
+    auto* out = reinterpret_cast<TOut*>(row);
+    const auto convert = [this](std::uint16_t p) { return static_cast<TOut>(Pixel(p)); };
     if (sameWidth_) {
       for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[x]);
     } else {
