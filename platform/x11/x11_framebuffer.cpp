@@ -75,8 +75,10 @@ TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictur
                          " (XGetWindowAttributes)");
   }
   const Visual* visual = attributes.visual;
-  if (visual->c_class != TrueColor || visual->red_mask == 0 || visual->green_mask == 0 ||
-      visual->blue_mask == 0) {
+  // A DirectColor window takes the same pixel values: SDL picks such a visual where the server
+  // offers one (Xvfb and Xorg do at depth 24) and fills its colormap with the identity ramp.
+  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) || visual->red_mask == 0 ||
+      visual->green_mask == 0 || visual->blue_mask == 0) {
     throw EPlatformError(std::string(windowName_) +
                          " is not true colour: the picture cannot be drawn");
   }
