@@ -51,6 +51,7 @@ class TPictureScaler {
   std::array<std::uint32_t, 64> green_{};
   std::array<std::uint32_t, 32> blue_{};
   bool sameWidth_;                 // each picture column shown once
+  bool xrgb_;                      // x8r8g8b8, widened by arithmetic
   std::vector<int> sourceColumn_;  // for each column of the picture rectangle
   std::vector<int> sourceRow_;     // for each row of it
 };

@@ -111,21 +111,21 @@ void TX11Framebuffer::Resize(int width, int height) {
 }
 
 // The image of the picture rectangle as it is placed now, in shared memory while the server takes
-// it; none while the window is empty. Where the window does not take the picture as it is and the
-// server can scale and convert it exactly, the image is the picture itself, for the server to
-// draw; otherwise it is the window's pixels, which the processor makes.
+// it; none while the window is empty. Where the picture is scaled and the server can scale it
+// exactly, the image is the picture in the window's format, for the server to scale; otherwise it
+// is the window's pixels of the picture rectangle.
 void TX11Framebuffer::MakeImage() {
   image_.reset();
   const TRect& shown = placement_.Picture;
   if (shown.Width() <= 0 || shown.Height() <= 0) return;
   auto* visual = static_cast<Visual*>(visual_);
-  const bool takesPicture = depth_ == 16 && visual->red_mask == 0xF800 &&
-                            visual->green_mask == 0x07E0 && visual->blue_mask == 0x001F &&
-                            placement_.OneToOne();
+  // Scaling is the server's where it can; converting is the processor's, in the pass that it
+  // would scale in, as the server has no fast path that both converts and scales.
   std::unique_ptr<TRenderScaler> render;
-  if (serverScaling_ && !takesPicture)
+  if (serverScaling_ && !placement_.OneToOne()) {
     render = TRenderScaler::Make(window_, visual_, depth_, placement_);
-  const unsigned depth = render ? 16 : depth_;
+  }
+  const unsigned depth = depth_;
   const auto width = static_cast<unsigned>(render ? pictureWidth_ : shown.Width());
   const auto height = static_cast<unsigned>(render ? pictureHeight_ : shown.Height());
   auto image = std::make_unique<TImage>();
@@ -178,17 +178,15 @@ void TX11Framebuffer::MakeImage() {
   }
   image->format = {image->image->red_mask, image->image->green_mask, image->image->blue_mask,
                    image->image->bits_per_pixel};
-  if (render) {
-    if (image->format.BitsPerPixel != 16) {
-      throw EPlatformError("the server keeps 16-bit pixmaps in " +
-                           std::to_string(image->format.BitsPerPixel) + " bits a pixel");
-    }
-    image->render = std::move(render);
-  } else if (!image->format.Drawable()) {
+  if (!image->format.Drawable()) {
     throw EPlatformError(std::string(windowName_) + " has a pixel format the saver cannot draw");
-  } else if (!image->format.Is565() || !placement_.OneToOne()) {
-    image->scaler.emplace(image->format, placement_);
   }
+  // With the server scaling, the image is the picture, only converted.
+  const TPicturePlacement imaged =
+      render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
+             : placement_;
+  if (!image->format.Is565() || !imaged.OneToOne()) image->scaler.emplace(image->format, imaged);
+  image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
   // Xlib makes the context on its side and fails only for want of memory.
   if (image->gc == nullptr) throw EPlatformError("cannot create a graphics context (XCreateGC)");

@@ -52,14 +52,20 @@ std::uint16_t Probe(int index) {
   return static_cast<std::uint16_t>((static_cast<unsigned>(index) * 0x9E37U + 0x1234U) & 0xFFFFU);
 }
 
-// Sends `pixels` (16 bits each) to `pixmap` as a width x height image at (0, 0).
-void Upload(::Display* display, ::Pixmap pixmap, GC gc, Visual* visual,
-            std::vector<std::uint16_t>& pixels, unsigned width, unsigned height) {
-  XImage* image =
-      XCreateImage(display, visual, 16, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), width,
-                   height, 16, static_cast<int>(width * 2));
+// Sends `pixels`, one picture row or column in the window's format, to `pixmap` as a width x height
+// image at (0, 0).
+void Upload(::Display* display, ::Pixmap pixmap, GC gc, Visual* visual, unsigned depth,
+            const TPictureScaler& scaler, const std::vector<std::uint16_t>& pixels, unsigned width,
+            unsigned height) {
+  XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
   if (image == nullptr) return;
+  std::vector<char> memory(static_cast<std::size_t>(image->bytes_per_line) * height);
+  image->data = memory.data();
   image->byte_order = kHostByteOrder;
+  for (unsigned i = 0; i < pixels.size(); ++i) {
+    XPutPixel(image, static_cast<int>(width > 1 ? i : 0), static_cast<int>(width > 1 ? 0 : i),
+              scaler.Pixel(pixels[i]));
+  }
   XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
   image->data = nullptr;
   XDestroyImage(image);
@@ -74,7 +80,7 @@ std::unique_ptr<TRenderScaler> TRenderScaler::Make(TX11Window window, void* visu
   if (!XRenderQueryExtension(window.Connection, &eventBase, &errorBase)) return nullptr;
   std::unique_ptr<TRenderScaler> scaler(new TRenderScaler(window, placement));
   TX11ErrorTrap trap(window.Connection);
-  const bool prepared = scaler->Prepare(visual);
+  const bool prepared = scaler->Prepare(visual, depth);
   if (trap.Check() != 0 || !prepared) return nullptr;
   if (!scaler->DrawsExactly(visual, depth) || trap.Check() != 0) return nullptr;
   return scaler;
@@ -93,35 +99,21 @@ TRenderScaler::~TRenderScaler() {
   if (pixmap_ != 0) XFreePixmap(display, pixmap_);
 }
 
-// The pixmap, its picture as 5-6-5 scaled to the window, and the window's picture; false where
-// the server has no 5-6-5 pictures, the window's format is not one RENDER knows, or the scale
-// cannot be hit exactly.
-bool TRenderScaler::Prepare(void* visual) {
+// The pixmap, its picture scaled to the window, and the window's picture; false where the
+// window's format is not one RENDER knows or the scale cannot be hit exactly. The pixmap has the
+// window's own format: the server's fast nearest scaling takes no conversion on the way.
+bool TRenderScaler::Prepare(void* visual, unsigned depth) {
   ::Display* display = window_.Connection;
   const TAxis across = PlaceAxis(placement_.PictureWidth, placement_.Picture.Width());
   const TAxis down = PlaceAxis(placement_.PictureHeight, placement_.Picture.Height());
   if (!across.Fits || !down.Fits) return false;
-  XRenderPictFormat wanted{};
-  wanted.type = PictTypeDirect;
-  wanted.depth = 16;
-  wanted.direct.red = 11;
-  wanted.direct.redMask = 0x1F;
-  wanted.direct.green = 5;
-  wanted.direct.greenMask = 0x3F;
-  wanted.direct.blue = 0;
-  wanted.direct.blueMask = 0x1F;
-  wanted.direct.alphaMask = 0;
-  constexpr unsigned long kMask = PictFormatType | PictFormatDepth | PictFormatRed |
-                                  PictFormatRedMask | PictFormatGreen | PictFormatGreenMask |
-                                  PictFormatBlue | PictFormatBlueMask | PictFormatAlphaMask;
-  XRenderPictFormat* pictureFormat = XRenderFindFormat(display, kMask, &wanted, 0);
-  XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, static_cast<Visual*>(visual));
-  if (pictureFormat == nullptr || windowFormat == nullptr) return false;
+  XRenderPictFormat* format = XRenderFindVisualFormat(display, static_cast<Visual*>(visual));
+  if (format == nullptr) return false;
   pixmap_ = XCreatePixmap(display, window_.Id, static_cast<unsigned>(placement_.PictureWidth),
-                          static_cast<unsigned>(placement_.PictureHeight), 16);
+                          static_cast<unsigned>(placement_.PictureHeight), depth);
   gc_ = XCreateGC(display, pixmap_, 0, nullptr);
-  source_ = XRenderCreatePicture(display, pixmap_, pictureFormat, 0, nullptr);
-  target_ = XRenderCreatePicture(display, window_.Id, windowFormat, 0, nullptr);
+  source_ = XRenderCreatePicture(display, pixmap_, format, 0, nullptr);
+  target_ = XRenderCreatePicture(display, window_.Id, format, 0, nullptr);
   XTransform transform{
       {{across.Scale, 0, across.Offset}, {0, down.Scale, down.Offset}, {0, 0, XDoubleToFixed(1)}}};
   XRenderSetPictureTransform(display, source_, &transform);
@@ -149,8 +141,17 @@ bool TRenderScaler::DrawsExactly(void* visual, unsigned depth) const {
   for (int x = 0; x < pictureWidth; ++x) row[static_cast<std::size_t>(x)] = Probe(x);
   for (int y = 0; y < pictureHeight; ++y) column[static_cast<std::size_t>(y)] = Probe(y);
   auto* gc = static_cast<GC>(gc_);
-  Upload(display, pixmap_, gc, xVisual, row, static_cast<unsigned>(pictureWidth), 1);
-  Upload(display, pixmap_, gc, xVisual, column, 1, static_cast<unsigned>(pictureHeight));
+  // An image of a pixmap has no masks: the window's visual has them.
+  XImage* probe = XCreateImage(display, xVisual, depth, ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  if (probe == nullptr) return false;
+  const TPixelFormat format{xVisual->red_mask, xVisual->green_mask, xVisual->blue_mask,
+                            probe->bits_per_pixel};
+  XDestroyImage(probe);
+  if (!format.Drawable()) return false;
+  const TPictureScaler scaler(format, placement_);
+  Upload(display, pixmap_, gc, xVisual, depth, scaler, row, static_cast<unsigned>(pictureWidth), 1);
+  Upload(display, pixmap_, gc, xVisual, depth, scaler, column, 1,
+         static_cast<unsigned>(pictureHeight));
 
   const TRect& shown = placement_.Picture;
   XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, xVisual);
@@ -167,12 +168,7 @@ bool TRenderScaler::DrawsExactly(void* visual, unsigned depth) const {
     XRenderFreePicture(display, target);
     XFreePixmap(display, strip);
     if (image == nullptr) return false;
-    // An image of a pixmap has no masks: the window's visual has them.
-    const TPixelFormat format{xVisual->red_mask, xVisual->green_mask, xVisual->blue_mask,
-                              image->bits_per_pixel};
     const unsigned long mask = format.RedMask | format.GreenMask | format.BlueMask;
-    if (!format.Drawable()) exact = false;
-    const TPictureScaler scaler(format, placement_);
     const int count = across ? shown.Width() : shown.Height();
     for (int i = 0; exact && i < count; ++i) {
       const TPoint at =

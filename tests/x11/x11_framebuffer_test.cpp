@@ -97,14 +97,14 @@ class X11FramebufferTest : public testing::Test {
 
 // Where the server scales, it shows exactly what the processor would: the same pixels, read back.
 // It must at the common monitor sizes, whose scales its fixed point can hit; at the odd sizes it
-// may leave the work to the processor.
+// may leave the work to the processor, and at the picture's own size there is none to do.
 TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
   struct Size {
     int width;
     int height;
     bool serverMustScale;
   };
-  const Size sizes[] = {{800, 600, true},   {1024, 768, true},  {1000, 700, false},
+  const Size sizes[] = {{800, 600, false},  {1024, 768, true},  {1000, 700, false},
                         {683, 384, false},  {640, 512, false},  {1366, 768, true},
                         {1920, 1080, true}, {2560, 1440, true}, {3840, 2160, true}};
   const int screen = DefaultScreen(display_);
@@ -126,8 +126,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           } else if (size.serverMustScale) {
             EXPECT_TRUE(framebuffer.ServerScales());
           }
-          // Depth 24 takes no 5-6-5: the frame is composed in the image only for the server.
-          EXPECT_EQ(framebuffer.Direct(), framebuffer.ServerScales());
+          EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
           Draw(framebuffer);
           EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
         }
