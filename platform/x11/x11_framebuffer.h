@@ -1,11 +1,11 @@
 // The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
-// one image of the picture rectangle's size, in the window's own pixel format, sent with
-// MIT-SHM when the server shares memory with this process and with XPutImage where it does not
-// (a remote display). When the window takes the picture as it is (5-6-5, one to one) the frame
-// is composed straight into the image. Otherwise, where the server was seen to scale and convert
-// it exactly (TRenderScaler), the image is the 5-6-5 picture, composed straight into it, and the
-// server draws it into the window; elsewhere the frame is composed into a picture of its own,
-// converted and scaled into the image once per frame by the processor (TPictureScaler). The
+// one image in the window's own pixel format, of the picture rectangle's size (or of the
+// picture's, where the server scales), sent with MIT-SHM when the server shares memory with this
+// process and with XPutImage only where it does not (a remote display). When the window takes the picture as it is (5-6-5, one to one) the frame
+// is composed straight into the image; otherwise into a picture of its own, converted once per
+// frame into the image (TPictureScaler). Where the picture is scaled, the image is the picture in
+// the window's format and the server scales it (TRenderScaler), where it was seen at start to do
+// so exactly; elsewhere the processor scales in the same pass, making each distinct row once. The
 // black bars are painted by the server, only when the window is new, changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
