@@ -1,12 +1,13 @@
 // The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
 // one image in the window's own pixel format, of the picture rectangle's size (or of the
 // picture's, where the server scales), sent with MIT-SHM when the server shares memory with this
-// process and with XPutImage only where it does not (a remote display). When the window takes the picture as it is (5-6-5, one to one) the frame
-// is composed straight into the image; otherwise into a picture of its own, converted once per
-// frame into the image (TPictureScaler). Where the picture is scaled, the image is the picture in
-// the window's format and the server scales it (TRenderScaler), where it was seen at start to do
-// so exactly; elsewhere the processor scales in the same pass, making each distinct row once. The
-// black bars are painted by the server, only when the window is new, changes size or is exposed.
+// process and with XPutImage only where it does not (a remote display). When the window takes the
+// picture as it is (5-6-5, one to one) the frame is composed straight into the image; otherwise
+// into a picture of its own, converted once per frame into the image (TPictureScaler). Where the
+// picture is scaled, the image is the picture in the window's format and the server scales it
+// (TRenderScaler), where it was seen at start to do so exactly; elsewhere the processor scales in
+// the same pass, making each distinct row once. The black bars are painted by the server, only when
+// the window is new, changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
 // finished copy with an event that the next pass over the event queue reads, and the image is
