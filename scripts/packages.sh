@@ -3,7 +3,7 @@
 # apt-get line and fails.
 
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev libxext-dev libxrandr-dev libxss-dev fonts-dejavu-core libpng-dev"
+  libx11-dev libxext-dev libxrandr-dev libxss-dev libxrender-dev fonts-dejavu-core libpng-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock xscreensaver
   dbus-daemon dbus-bin python3-dbus python3-gi passwd util-linux clang libclang-rt-14-dev"
@@ -14,8 +14,9 @@ PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"
-# bench/idle-cost: the X server and the peer it measures beside the saver.
-BENCH_PACKAGES="xvfb xscreensaver-data-extra"
+# bench/idle-cost: the X server, the peer it measures beside the saver, and what its frame
+# counter is built with.
+BENCH_PACKAGES="xvfb xscreensaver-data-extra libxdamage-dev"
 # The ARM64 build of the core and its tests: the cross compiler, and qemu-user to run them.
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest"
 

@@ -23,6 +23,18 @@ std::uint32_t Widen(unsigned value, int bits, unsigned long mask) {
   return static_cast<std::uint32_t>(fitted) << shift;
 }
 
+// The common 32-bit format (x8r8g8b8) by arithmetic alone, which the compiler vectorises; the
+// same values as the tables give it.
+void WidenRowToXrgb(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const std::uint32_t p = in[x];
+    const std::uint32_t r = p >> 11;
+    const std::uint32_t g = (p >> 5) & 0x3FU;
+    const std::uint32_t b = p & 0x1FU;
+    out[x] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+  }
+}
+
 }  // namespace
 
 bool TPixelFormat::Drawable() const {
@@ -36,7 +48,9 @@ bool TPixelFormat::Is565() const {
 
 TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement)
     : bytesPerPixel_(format.BitsPerPixel / 8),
-      sameWidth_(placement.Picture.Width() == placement.PictureWidth) {
+      sameWidth_(placement.Picture.Width() == placement.PictureWidth),
+      xrgb_(format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 &&
+            format.GreenMask == 0x00FF00 && format.BlueMask == 0x0000FF) {
   for (unsigned v = 0; v < 32; ++v) {
     red_[v] = Widen(v, 5, format.RedMask);
     blue_[v] = Widen(v, 5, format.BlueMask);
@@ -60,10 +74,10 @@ void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
   }
 }
 
-template <class Pixel>
+template <class TOut>
 void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
                             std::ptrdiff_t pitch) const {
-  const std::size_t rowBytes = sourceColumn_.size() * sizeof(Pixel);
+  const std::size_t rowBytes = sourceColumn_.size() * sizeof(TOut);
   for (std::size_t y = 0; y < sourceRow_.size(); ++y) {
     std::byte* row = target + static_cast<std::ptrdiff_t>(y) * pitch;
     if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
@@ -71,11 +85,11 @@ void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
       continue;
     }
     const std::uint16_t* in = picture.Row(sourceRow_[y]);
-    auto* out = reinterpret_cast<Pixel*>(row);
-    const auto convert = [this](std::uint16_t p) {
-      return static_cast<Pixel>(red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F]);
-    };
-    if (sameWidth_) {
+    auto* out = reinterpret_cast<TOut*>(row);
+    const auto convert = [this](std::uint16_t p) { return static_cast<TOut>(Pixel(p)); };
+    if (sameWidth_ && xrgb_) {
+      WidenRowToXrgb(in, reinterpret_cast<std::uint32_t*>(row), sourceColumn_.size());
+    } else if (sameWidth_) {
       for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[x]);
     } else {
       for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[sourceColumn_[x]]);

@@ -37,9 +37,13 @@ class TPictureScaler {
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
   // apart; the bars are not touched.
   void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+  // One picture pixel in the format.
+  std::uint32_t Pixel(std::uint16_t p) const {
+    return red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F];
+  }
 
  private:
-  template <class Pixel>
+  template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
 
   int bytesPerPixel_;
@@ -47,6 +51,7 @@ class TPictureScaler {
   std::array<std::uint32_t, 64> green_{};
   std::array<std::uint32_t, 32> blue_{};
   bool sameWidth_;                 // each picture column shown once
+  bool xrgb_;                      // x8r8g8b8, widened by arithmetic
   std::vector<int> sourceColumn_;  // for each column of the picture rectangle
   std::vector<int> sourceRow_;     // for each row of it
 };

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/x11/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_render_scaler.h"
 
 namespace platform::x11 {
 namespace {
@@ -43,10 +44,12 @@ struct TX11Framebuffer::TImage {
   std::vector<char> memory;  // without shared memory
   GC gc = nullptr;
   TPixelFormat format;
-  std::optional<TPictureScaler> scaler;  // unless the frame is composed straight in the image
-  unsigned long lastPut = 0;             // the request number of the last image sent
+  std::optional<TPictureScaler> scaler;   // unless the frame is composed straight in the image
+  std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
+  unsigned long lastPut = 0;              // the request number of the last image sent
 
   ~TImage() {
+    render.reset();
     shared.reset();  // detached before the image goes
     if (image != nullptr) {
       image->data = nullptr;  // the shared memory or the vector's
@@ -57,21 +60,25 @@ struct TX11Framebuffer::TImage {
 };
 
 TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                                 const char* windowName, bool allowSharedMemory)
+                                 const char* windowName, bool allowSharedMemory,
+                                 bool allowServerScaling)
     : window_(window),
       windowName_(windowName),
       pictureWidth_(pictureWidth),
       pictureHeight_(pictureHeight),
       picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0),
-      shareMemory_(allowSharedMemory && XShmQueryExtension(window.Connection) == True) {
+      shareMemory_(allowSharedMemory && XShmQueryExtension(window.Connection) == True),
+      serverScaling_(allowServerScaling) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(window_.Connection, window_.Id, &attributes)) {
     throw EPlatformError(std::string("cannot read the attributes of ") + windowName_ +
                          " (XGetWindowAttributes)");
   }
   const Visual* visual = attributes.visual;
-  if (visual->c_class != TrueColor || visual->red_mask == 0 || visual->green_mask == 0 ||
-      visual->blue_mask == 0) {
+  // A DirectColor window takes the same pixel values: SDL picks such a visual where the server
+  // offers one (Xvfb and Xorg do at depth 24) and fills its colormap with the identity ramp.
+  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) || visual->red_mask == 0 ||
+      visual->green_mask == 0 || visual->blue_mask == 0) {
     throw EPlatformError(std::string(windowName_) +
                          " is not true colour: the picture cannot be drawn");
   }
@@ -87,6 +94,10 @@ bool TX11Framebuffer::SharedMemory() const {
   return image_ && image_->shared.has_value();
 }
 
+bool TX11Framebuffer::ServerScales() const {
+  return image_ && image_->render;
+}
+
 bool TX11Framebuffer::Direct() const {
   return image_ && !image_->scaler;
 }
@@ -100,19 +111,29 @@ void TX11Framebuffer::Resize(int width, int height) {
 }
 
 // The image of the picture rectangle as it is placed now, in shared memory while the server takes
-// it; none while the window is empty.
+// it; none while the window is empty. Where the picture is scaled and the server can scale it
+// exactly, the image is the picture in the window's format, for the server to scale; otherwise it
+// is the window's pixels of the picture rectangle.
 void TX11Framebuffer::MakeImage() {
   image_.reset();
   const TRect& shown = placement_.Picture;
   if (shown.Width() <= 0 || shown.Height() <= 0) return;
   auto* visual = static_cast<Visual*>(visual_);
+  // Scaling is the server's where it can; converting is the processor's, in the pass that it
+  // would scale in, as the server has no fast path that both converts and scales.
+  std::unique_ptr<TRenderScaler> render;
+  if (serverScaling_ && !placement_.OneToOne()) {
+    render = TRenderScaler::Make(window_, visual_, depth_, placement_);
+  }
+  const unsigned depth = depth_;
+  const auto width = static_cast<unsigned>(render ? pictureWidth_ : shown.Width());
+  const auto height = static_cast<unsigned>(render ? pictureHeight_ : shown.Height());
   auto image = std::make_unique<TImage>();
   image->display = window_.Connection;
-  const auto width = static_cast<unsigned>(shown.Width());
-  const auto height = static_cast<unsigned>(shown.Height());
+  // XPutImage only where the server cannot share memory with this process (a remote display).
   if (shareMemory_) {
     TSharedSegment& segment = image->shared.emplace();
-    image->image = XShmCreateImage(window_.Connection, visual, depth_, ZPixmap, nullptr,
+    image->image = XShmCreateImage(window_.Connection, visual, depth, ZPixmap, nullptr,
                                    &segment.info, width, height);
     // Readable and writable by this user only; the server attaches it by its id.
     if (image->image != nullptr && image->image->byte_order == kHostByteOrder) {
@@ -145,7 +166,7 @@ void TX11Framebuffer::MakeImage() {
   }
   if (!image->image) {
     image->image =
-        XCreateImage(window_.Connection, visual, depth_, ZPixmap, 0, nullptr, width, height, 32, 0);
+        XCreateImage(window_.Connection, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
     if (image->image == nullptr) {
       throw EPlatformError(std::string("cannot create the image for ") + windowName_ +
                            " (XCreateImage)");
@@ -160,9 +181,12 @@ void TX11Framebuffer::MakeImage() {
   if (!image->format.Drawable()) {
     throw EPlatformError(std::string(windowName_) + " has a pixel format the saver cannot draw");
   }
-  if (!image->format.Is565() || !placement_.OneToOne()) {
-    image->scaler.emplace(image->format, placement_);
-  }
+  // With the server scaling, the image is the picture, only converted.
+  const TPicturePlacement imaged =
+      render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
+             : placement_;
+  if (!image->format.Is565() || !imaged.OneToOne()) image->scaler.emplace(image->format, imaged);
+  image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
   // Xlib makes the context on its side and fails only for want of memory.
   if (image->gc == nullptr) throw EPlatformError("cannot create a graphics context (XCreateGC)");
@@ -209,16 +233,20 @@ void TX11Framebuffer::Present() {
     barsDue_ = false;
   }
   const TRect& shown = placement_.Picture;
-  const auto width = static_cast<unsigned>(shown.Width());
-  const auto height = static_cast<unsigned>(shown.Height());
+  // The image goes to the server's pixmap of the picture, or straight to the window.
+  const ::Drawable target = image_->render ? image_->render->Pixmap() : window_.Id;
+  GC gc = image_->render ? static_cast<GC>(image_->render->Context()) : image_->gc;
+  const int left = image_->render ? 0 : shown.Left;
+  const int top = image_->render ? 0 : shown.Top;
+  const auto width = static_cast<unsigned>(image->width);
+  const auto height = static_cast<unsigned>(image->height);
   if (image_->shared) {
     image_->lastPut = XNextRequest(image_->display);
-    XShmPutImage(image_->display, window_.Id, image_->gc, image, 0, 0, shown.Left, shown.Top, width,
-                 height, True);
+    XShmPutImage(image_->display, target, gc, image, 0, 0, left, top, width, height, True);
   } else {
-    XPutImage(image_->display, window_.Id, image_->gc, image, 0, 0, shown.Left, shown.Top, width,
-              height);
+    XPutImage(image_->display, target, gc, image, 0, 0, left, top, width, height);
   }
+  if (image_->render) image_->render->Draw();
   XFlush(image_->display);
 }
 

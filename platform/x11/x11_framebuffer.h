@@ -1,10 +1,13 @@
 // The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
-// one image of the picture rectangle's size, in the window's own pixel format, sent with
-// MIT-SHM when the server shares memory with this process and with XPutImage where it does not
-// (a remote display). When the window takes the picture as it is (5-6-5, one to one) the frame
-// is composed straight into the image; otherwise into a picture of its own, converted and scaled
-// into the image once per frame (TPictureScaler). The black bars are painted by the server, only
-// when the window is new, changes size or is exposed.
+// one image in the window's own pixel format, of the picture rectangle's size (or of the
+// picture's, where the server scales), sent with MIT-SHM when the server shares memory with this
+// process and with XPutImage only where it does not (a remote display). When the window takes the
+// picture as it is (5-6-5, one to one) the frame is composed straight into the image; otherwise
+// into a picture of its own, converted once per frame into the image (TPictureScaler). Where the
+// picture is scaled, the image is the picture in the window's format and the server scales it
+// (TRenderScaler), where it was seen at start to do so exactly; elsewhere the processor scales in
+// the same pass, making each distinct row once. The black bars are painted by the server, only when
+// the window is new, changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
 // finished copy with an event that the next pass over the event queue reads, and the image is
@@ -27,9 +30,11 @@ class TX11Framebuffer {
   // For a picture of pictureWidth x pictureHeight in `window` at its size now. Raises
   // EPlatformError naming `windowName` when the window's pixels are not a format the picture can
   // be drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without
-  // `allowSharedMemory` frames go as they would to a remote display.
+  // `allowSharedMemory` frames go as they would to a remote display; without
+  // `allowServerScaling` the processor scales and converts even where the server could.
   TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                  const char* windowName = "the window", bool allowSharedMemory = true);
+                  const char* windowName = "the window", bool allowSharedMemory = true,
+                  bool allowServerScaling = true);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
   TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
@@ -48,6 +53,8 @@ class TX11Framebuffer {
   bool SharedMemory() const;
   // Whether frames are composed straight into the image.
   bool Direct() const;
+  // Whether the server scales and converts the picture (RENDER).
+  bool ServerScales() const;
 
  private:
   struct TImage;
@@ -65,6 +72,7 @@ class TX11Framebuffer {
   TPicturePlacement placement_;
   bool barsDue_ = true;
   bool shareMemory_;  // until the server refuses it
+  bool serverScaling_;
   std::unique_ptr<TImage> image_;
 };
 

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Runs a test program on an Xvfb server of its own: a 1024 x 768 x 24 screen that also offers
-# 800 x 600, so that a switch to the saver's size can be made, seen and undone.
-# Usage: run_on_xvfb.sh PROGRAM [ARGS...]
+# 800 x 600, so that a switch to the saver's size can be made, seen and undone; with --screen,
+# a screen of that size and depth instead (e.g. 3840x2160x24).
+# Usage: run_on_xvfb.sh [--screen WxHxD] PROGRAM [ARGS...]
 set -euo pipefail
+screen=1024x768x24
+if [ "${1:-}" = --screen ]; then
+  screen=$2
+  shift 2
+fi
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -17,7 +23,7 @@ trap cleanup EXIT
 case_name="run_on_xvfb $(basename "${1:-}")"
 source "$(dirname "$0")/../e2e/e2e_common.sh"
 
-start_xvfb 1024x768x24
+start_xvfb "$screen"
 output=$(xrandr | awk '/ connected/ { print $1; exit }')
 [ -n "$output" ] || fail "Xvfb shows no output to add a mode to"
 xrandr --newmode quorvane-800x600 40 800 840 968 1056 600 601 605 628

@@ -1,6 +1,7 @@
-// The X11 framebuffer on a real X server (Xvfb at depth 24, see ../sdl/run_on_xvfb.sh): what a
-// window shows after a frame, read back from the server, through shared memory and through
-// XPutImage, at the picture's size and letterboxed, and after the window changes size.
+// The X11 framebuffer on a real X server (Xvfb at depth 24 with a 4K screen, see
+// ../sdl/run_on_xvfb.sh): what a window shows after a frame, read back from the server, through
+// shared memory and through XPutImage, scaled by the server and by the processor, at the picture's
+// size and letterboxed up to 4K, and after the window changes size.
 #include "platform/x11/x11_framebuffer.h"
 
 #include <gtest/gtest.h>
@@ -94,22 +95,43 @@ class X11FramebufferTest : public testing::Test {
   std::vector<std::uint16_t> picture_;
 };
 
+// Where the server scales, it shows exactly what the processor would: the same pixels, read back.
+// It must at the common monitor sizes, whose scales its fixed point can hit; at the odd sizes it
+// may leave the work to the processor, and at the picture's own size there is none to do.
 TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
-  const int sizes[][2] = {{800, 600}, {1024, 768}, {1000, 700}, {683, 384}, {640, 512}};
-  for (const bool shared : {true, false}) {
-    for (const auto& size : sizes) {
-      SCOPED_TRACE(std::string(shared ? "shared memory " : "XPutImage ") + std::to_string(size[0]) +
-                   " x " + std::to_string(size[1]));
-      const ::Window window = MakeWindow(size[0], size[1]);
-      {
-        TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
-                                    shared);
-        EXPECT_EQ(framebuffer.SharedMemory(), shared);
-        EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
-        Draw(framebuffer);
-        EXPECT_EQ(WrongPixels(window, size[0], size[1]), 0);
+  struct Size {
+    int width;
+    int height;
+    bool serverMustScale;
+  };
+  const Size sizes[] = {{800, 600, false},  {1024, 768, true},  {1000, 700, false},
+                        {683, 384, false},  {640, 512, false},  {1366, 768, true},
+                        {1920, 1080, true}, {2560, 1440, true}, {3840, 2160, true}};
+  const int screen = DefaultScreen(display_);
+  for (const bool serverScaling : {true, false}) {
+    for (const bool shared : {true, false}) {
+      for (const Size& size : sizes) {
+        SCOPED_TRACE(std::string(serverScaling ? "server scaling, " : "processor scaling, ") +
+                     (shared ? "shared memory " : "XPutImage ") + std::to_string(size.width) +
+                     " x " + std::to_string(size.height));
+        ASSERT_LE(size.width, DisplayWidth(display_, screen)) << "run on a 4K screen";
+        ASSERT_LE(size.height, DisplayHeight(display_, screen)) << "run on a 4K screen";
+        const ::Window window = MakeWindow(size.width, size.height);
+        {
+          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
+                                      shared, serverScaling);
+          EXPECT_EQ(framebuffer.SharedMemory(), shared);
+          if (!serverScaling) {
+            EXPECT_FALSE(framebuffer.ServerScales());
+          } else if (size.serverMustScale) {
+            EXPECT_TRUE(framebuffer.ServerScales());
+          }
+          EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
+          Draw(framebuffer);
+          EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
+        }
+        XDestroyWindow(display_, window);
       }
-      XDestroyWindow(display_, window);
     }
   }
 }
