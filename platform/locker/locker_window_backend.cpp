@@ -1,9 +1,7 @@
 #include "platform/locker/locker_window_backend.h"
 
 #include <X11/Xlib.h>
-#include <poll.h>
 
-#include <array>
 #include <optional>
 
 #include "platform/errors.h"
@@ -11,7 +9,9 @@
 #include "platform/text_painter.h"
 #include "platform/ttf/ttf_text.h"
 #include "platform/x11/signal_pipe.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_event_wait.h"
 #include "platform/x11/x11_framebuffer.h"
 
 namespace platform::locker {
@@ -37,9 +37,9 @@ struct TLockerWindowBackend::TState {
   // the window's DestroyNotify ends the saver right after.
   std::optional<x11::TX11ErrorTrap> errors;
   std::optional<x11::TSignalPipe> signals;
+  // Sleeps until a frame is due, not woken by the server's report of each finished frame.
+  std::optional<x11::TX11EventWait> wait;
   ::Window window = 0;
-  int width = 0;
-  int height = 0;
   bool destroyed = false;
   x11::TX11Framebuffer* framebuffer = nullptr;  // of the open display
 };
@@ -52,7 +52,6 @@ class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
       : TPaintedTextDisplay(text),
         x_(x),
         framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
-    framebuffer_.Resize(x.width, x.height);
     x_.framebuffer = &framebuffer_;
   }
   ~TWindowDisplay() override { x_.framebuffer = nullptr; }
@@ -91,13 +90,12 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
     throw EPlatformError(std::string(kLockerWindowVariable) + "=\"" + Shown(windowVariable) +
                          "\" names no window on this display");
   }
-  x_->width = attributes.width;
-  x_->height = attributes.height;
   // Only the window's size, its end and its lost contents: its input belongs to the locker.
   XSelectInput(display, x_->window, StructureNotifyMask | ExposureMask);
   XSync(display, False);
 
   x_->signals.emplace();
+  x_->wait.emplace(x11::TX11Connection({display, x_->window}), Clock(), x_->signals->ReadEnd());
 
   text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
@@ -110,28 +108,34 @@ std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplay
 }
 
 void TLockerWindowBackend::TakeEvents(const TWait&) {
-  const bool signalled = x_->signals->TakeSignals();
+  const bool signalled = signalled_ && x_->signals->TakeSignals();
+  signalled_ = false;
   ::Display* display = x_->display.get();
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.window == x_->window) {
-      x_->width = event.xconfigure.width;
-      x_->height = event.xconfigure.height;
-      if (x_->framebuffer) x_->framebuffer->Resize(x_->width, x_->height);
-    } else if (event.type == Expose && event.xexpose.window == x_->window) {
-      if (x_->framebuffer) x_->framebuffer->Exposed();
-    } else if (event.type == DestroyNotify && event.xdestroywindow.window == x_->window) {
-      x_->destroyed = true;
+  // Only when the server sent more than its reports of finished frames, or a pass is due.
+  if (x_->wait->QueuePassDue()) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ConfigureNotify && event.xconfigure.window == x_->window) {
+        if (x_->framebuffer)
+          x_->framebuffer->Resize(event.xconfigure.width, event.xconfigure.height);
+      } else if (event.type == Expose && event.xexpose.window == x_->window) {
+        if (x_->framebuffer) x_->framebuffer->Exposed();
+      } else if (event.type == DestroyNotify && event.xdestroywindow.window == x_->window) {
+        x_->destroyed = true;
+      }
     }
   }
   if (signalled || x_->destroyed) Post(TEvent{TEvent::Kind::Close});
 }
 
+// With a frame due later, what comes meanwhile is taken once, after the sleep.
+bool TLockerWindowBackend::TakesBeforeSleeping(const TWait& wait) const {
+  return !wait.TimeoutMs || *wait.TimeoutMs == 0;
+}
+
 void TLockerWindowBackend::Sleep(std::optional<std::uint32_t> waitMs) {
-  std::array<pollfd, 2> fds{
-      {{ConnectionNumber(x_->display.get()), POLLIN, 0}, {x_->signals->ReadEnd(), POLLIN, 0}}};
-  poll(fds.data(), fds.size(), waitMs ? static_cast<int>(*waitMs) : -1);
+  signalled_ = waitMs ? x_->wait->Sleep(static_cast<int>(*waitMs)) : x_->wait->SleepOnSocket(-1);
 }
 
 }  // namespace platform::locker

@@ -36,6 +36,7 @@ class TLockerWindowBackend : public TQueuedBackend {
 
  protected:
   void TakeEvents(const TWait& wait) override;
+  bool TakesBeforeSleeping(const TWait& wait) const override;
   void Sleep(std::optional<std::uint32_t> waitMs) override;
   // The pointer is the locker's: it is counted, and left as it is.
 
@@ -45,6 +46,7 @@ class TLockerWindowBackend : public TQueuedBackend {
 
   std::unique_ptr<TState> x_;
   std::unique_ptr<ttf::TTrueTypeText> text_;
+  bool signalled_ = true;  // the signal pipe woke the last sleep (or none has been yet)
 };
 
 }  // namespace platform::locker

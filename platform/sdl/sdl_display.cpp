@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 #include <utility>
 
 #include "platform/errors.h"

@@ -11,7 +11,6 @@
 #include <SDL_video.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 

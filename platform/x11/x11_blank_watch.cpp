@@ -37,8 +37,12 @@ TX11BlankWatch::~TX11BlankWatch() {
 }
 
 bool TX11BlankWatch::Visible() {
-  TakeNotices();
-  if (hasPower_ && clock_.Milliseconds() >= nextPowerCheck_) CheckPower();
+  const std::uint64_t now = clock_.Milliseconds();
+  if (now >= nextNoticeCheck_) {
+    nextNoticeCheck_ = now + kNoticeInterval;
+    TakeNotices();
+  }
+  if (hasPower_ && now >= nextPowerCheck_) CheckPower();
   return !saverOn_ && !monitorOff_;
 }
 

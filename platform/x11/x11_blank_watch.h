@@ -4,8 +4,8 @@
 //
 // On a connection of its own, so that the toolkit reading the window's events never takes the
 // server's notices first. The screensaver's state comes as notices selected on the root window,
-// read without waiting; DPMS sends none, so it is asked at most once every kPowerCheckInterval,
-// never once a frame.
+// read without waiting at most once every kNoticeInterval; DPMS sends none, so it is asked at most
+// once every kPowerCheckInterval. Neither costs a system call every frame.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ namespace platform::x11 {
 
 class TX11BlankWatch {
  public:
+  static constexpr std::uint64_t kNoticeInterval = 100;       // ms
   static constexpr std::uint64_t kPowerCheckInterval = 1000;  // ms
 
   // Watches the server that `window` is on. When its screensaver is on already (the saver was
@@ -28,7 +29,7 @@ class TX11BlankWatch {
   TX11BlankWatch(const TX11BlankWatch&) = delete;
   TX11BlankWatch& operator=(const TX11BlankWatch&) = delete;
 
-  // Takes the notices that came and asks DPMS when that is due: false while the server's
+  // Takes the notices that came and asks DPMS, each when it is due: false while the server's
   // screensaver is on or the monitor is anything but on.
   bool Visible();
 
@@ -43,6 +44,7 @@ class TX11BlankWatch {
   bool hasPower_ = false;  // DPMS is there to ask
   bool saverOn_ = false;
   bool monitorOff_ = false;
+  std::uint64_t nextNoticeCheck_ = 0;
   std::uint64_t nextPowerCheck_ = 0;
 };
 

@@ -48,7 +48,6 @@ class TX11Framebuffer {
   // The window's contents were lost: the bars are painted again with the next frame.
   void Exposed() { barsDue_ = true; }
 
-  TPicturePlacement Placement() const { return placement_; }
   // Whether frames go through shared memory (false: XPutImage).
   bool SharedMemory() const;
   // Whether frames are composed straight into the image.
