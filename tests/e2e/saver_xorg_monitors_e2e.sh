@@ -56,11 +56,6 @@ wait_layout_restored() {
 }
 
 # Red pixels in the screenshot $1 within the area WxH+X+Y $2.
-red_pixels() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque red -fill white -opaque red \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
 start_xorg "$config"
 add_second_monitor "$side"
 xsetroot -solid red

@@ -5,6 +5,7 @@
 #   stop_xorg                  ends it (also to be called from the script's exit trap)
 #   add_second_monitor SIDE    turns on a second monitor, 1024 x 768, left or right of the primary
 #   monitor_layout             every lit monitor's output, mode and place, one a line
+#   red_pixels PNG WxH+X+Y     how many pure red pixels an area of a screenshot holds
 # Configurations:
 #   depth24   1280 x 1024 at 24 bits, 800 x 600 offered
 #   depth16   1024 x 768 at 16 bits, 800 x 600 offered
@@ -118,4 +119,10 @@ monitor_layout() {
   xrandr --current 2>/dev/null |
     sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
     sort
+}
+
+# For the tests that paint the root red: any red left inside a monitor is desktop showing through.
+red_pixels() {
+  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque red -fill white -opaque red \
+    -format '%[fx:round(mean*w*h)]' info:
 }

@@ -1,6 +1,7 @@
 // What the saver's form asks of its display, for tests that open a backend's display directly.
 #pragma once
 
+#include "app/fire.h"
 #include "app/saver_settings.h"
 #include "platform/display_request.h"
 
@@ -8,7 +9,7 @@ namespace harness {
 
 inline platform::TDisplayRequest SaverDisplayRequest() {
   platform::TDisplayRequest request;
-  request.Caption = "Quorvane Screensaver";
+  request.Caption = app::kSaverTitle;
   request.Width = app::kDisplayMode.Width;
   request.Height = app::kDisplayMode.Height;
   request.BitCount = app::kDisplayMode.BitCount;

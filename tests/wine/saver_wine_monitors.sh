@@ -47,11 +47,6 @@ primary=DUMMY0
 other=DUMMY1
 
 # Red pixels in the part GEOMETRY of SHOT.
-red_pixels() {
-  convert "$1" -crop "$2" +repage -fill black +opaque red -fill white -opaque red \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 # A point inside the other monitor, X Y, DX pixels from its middle.
 point_on_other() {
   local w h x y
