@@ -298,13 +298,13 @@ void TWin32Display::DisplayStateChanged(const POWERBROADCAST_SETTING& setting) {
   }
   DWORD state = 0;
   std::memcpy(&state, setting.Data, sizeof(state));
-  displayOn_ = state != kDisplayOff;  // a dimmed display still shows the picture
-  PostActivity();
+  // A dimmed display still shows the picture.
+  PostActivity(activity_.SetVisible(state != kDisplayOff));
 }
 
-void TWin32Display::PostActivity() {
-  const bool active = applicationActive_ && displayOn_;
-  owner_.Post({active ? TEvent::Kind::Activate : TEvent::Kind::Deactivate});
+// Only a change of the two together: the covers hear the same activation as the picture's window.
+void TWin32Display::PostActivity(std::optional<TEvent::Kind> change) {
+  if (change) owner_.Post({*change});
 }
 
 LRESULT CALLBACK TWin32Display::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -330,8 +330,7 @@ LRESULT TWin32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     case WM_ACTIVATEAPP:
-      applicationActive_ = wParam != FALSE;
-      PostActivity();
+      PostActivity(activity_.SetFocused(wParam != FALSE));
       return 0;
     case WM_POWERBROADCAST:
       if (wParam != PBT_POWERSETTINGCHANGE || lParam == 0) break;

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/activity_gate.h"
 #include "platform/backend.h"
 #include "platform/display_device.h"
 #include "platform/fault_points.h"
@@ -80,7 +82,7 @@ class TWin32Display : public TDisplayDevice {
   // The console display's power state changed (GUID_CONSOLE_DISPLAY_STATE).
   void DisplayStateChanged(const POWERBROADCAST_SETTING& setting);
   // Frames run while the saver is the active application and the display can show them.
-  void PostActivity();
+  void PostActivity(std::optional<TEvent::Kind> change);
   HFONT FontFor(const TFont& font);
 
   TWin32Backend& owner_;
@@ -113,8 +115,7 @@ class TWin32Display : public TDisplayDevice {
   std::uint8_t fontStyle_ = 0;
   LOGFONTW defaultFace_{};
   wchar_t highSurrogate_ = 0;
-  bool applicationActive_ = true;
-  bool displayOn_ = true;
+  TActivityGate activity_;  // the application active and the display on: frames run
 };
 
 }  // namespace platform::win32
