@@ -41,6 +41,7 @@ TMForm::TMForm(platform::TApplication& application)
 
   // The one choice of kernels, which every routine of a frame reads from the field.
   Field.Kernels = simd::BestKernelSet();
+  MDXDraw.Kernels = Field.Kernels;
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {

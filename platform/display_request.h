@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "simd/kernel_set.h"
+
 namespace platform {
 
 struct TDisplayRequest {
@@ -15,6 +17,8 @@ struct TDisplayRequest {
   // it is.
   bool FixedSize = true;
   bool FixedBitCount = true;
+  // The kernels of the display's own work on the picture (converting, scaling): the form's.
+  simd::TKernelSet Kernels = simd::TKernelSet::Portable;
 };
 
 }  // namespace platform

@@ -28,6 +28,7 @@ void TDXDraw::Initialize() {
   request.BitCount = Display.BitCount;
   request.FixedSize = Display.FixedSize;
   request.FixedBitCount = Display.FixedBitCount;
+  request.Kernels = Kernels;
   try {
     device_ = application_.Backend().OpenDisplay(request);
   } catch (const EDisplayModeRefused&) {

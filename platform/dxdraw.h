@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/surface_canvas.h"
+#include "simd/kernel_set.h"
 
 namespace platform {
 
@@ -57,6 +58,8 @@ class TDXDraw : public TObject {
   bool AutoInitialize = true;
   // The mode, which is also the back surface's size.
   TDXDrawDisplay Display;
+  // The kernels the display's own work on the picture runs (simd/kernel_set.h): the form's choice.
+  simd::TKernelSet Kernels = simd::TKernelSet::Portable;
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError

@@ -48,10 +48,11 @@ struct TLockerWindowBackend::TState {
 // locker's window at its size now.
 class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
-  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height)
+  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height,
+                 simd::TKernelSet kernels)
       : TPaintedTextDisplay(text),
         x_(x),
-        framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
+        framebuffer_({x.display.get(), x.window}, width, height, kernels, "the locker's window") {
     x_.framebuffer = &framebuffer_;
   }
   ~TWindowDisplay() override { x_.framebuffer = nullptr; }
@@ -104,7 +105,8 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
 TLockerWindowBackend::~TLockerWindowBackend() = default;
 
 std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height);
+  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height,
+                                          request.Kernels);
 }
 
 void TLockerWindowBackend::TakeEvents(const TWait&) {

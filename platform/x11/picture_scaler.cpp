@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "simd/widen_xrgb.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -23,18 +25,6 @@ std::uint32_t Widen(unsigned value, int bits, unsigned long mask) {
   return static_cast<std::uint32_t>(fitted) << shift;
 }
 
-// The common 32-bit format (x8r8g8b8) by arithmetic alone, which the compiler vectorises; the
-// same values as the tables give it.
-void WidenRowToXrgb(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  for (std::size_t x = 0; x < count; ++x) {
-    const std::uint32_t p = in[x];
-    const std::uint32_t r = p >> 11;
-    const std::uint32_t g = (p >> 5) & 0x3FU;
-    const std::uint32_t b = p & 0x1FU;
-    out[x] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-  }
-}
-
 }  // namespace
 
 bool TPixelFormat::Drawable() const {
@@ -46,8 +36,10 @@ bool TPixelFormat::Is565() const {
   return BitsPerPixel == 16 && RedMask == 0xF800 && GreenMask == 0x07E0 && BlueMask == 0x001F;
 }
 
-TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement)
-    : bytesPerPixel_(format.BitsPerPixel / 8),
+TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
+                               simd::TKernelSet kernels)
+    : kernels_(kernels),
+      bytesPerPixel_(format.BitsPerPixel / 8),
       sameWidth_(placement.Picture.Width() == placement.PictureWidth),
       xrgb_(format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 &&
             format.GreenMask == 0x00FF00 && format.BlueMask == 0x0000FF) {
@@ -59,6 +51,14 @@ TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlaceme
   const TRect& shown = placement.Picture;
   for (int x = shown.Left; x < shown.Right; ++x) {
     sourceColumn_.push_back(placement.ToPicture({x, shown.Top}).X);
+  }
+  enlarged_ = !sourceColumn_.empty() && sourceColumn_.front() >= 0;
+  for (std::size_t x = 1; x < sourceColumn_.size(); ++x) {
+    const std::int32_t step = sourceColumn_[x] - sourceColumn_[x - 1];
+    enlarged_ = enlarged_ && (step == 0 || step == 1);
+  }
+  if (enlarged_) {
+    widened_.resize(static_cast<std::size_t>(placement.PictureWidth + simd::kStretchScratchSlack));
   }
   for (int y = shown.Top; y < shown.Bottom; ++y) {
     sourceRow_.push_back(placement.ToPicture({shown.Left, y}).Y);
@@ -87,8 +87,12 @@ void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target,
     const std::uint16_t* in = picture.Row(sourceRow_[y]);
     auto* out = reinterpret_cast<TOut*>(row);
     const auto convert = [this](std::uint16_t p) { return static_cast<TOut>(Pixel(p)); };
+    const int count = static_cast<int>(sourceColumn_.size());
     if (sameWidth_ && xrgb_) {
-      WidenRowToXrgb(in, reinterpret_cast<std::uint32_t*>(row), sourceColumn_.size());
+      simd::WidenRowToXrgb(kernels_, in, count, reinterpret_cast<std::uint32_t*>(row));
+    } else if (xrgb_ && enlarged_) {
+      simd::StretchRowToXrgb(kernels_, in, picture.Width, sourceColumn_.data(), count,
+                             reinterpret_cast<std::uint32_t*>(row), widened_.data());
     } else if (sameWidth_) {
       for (std::size_t x = 0; x < sourceColumn_.size(); ++x) out[x] = convert(in[x]);
     } else {

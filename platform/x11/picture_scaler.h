@@ -1,8 +1,9 @@
 // The saver's 5-6-5 picture as a window's pixels: each pixel converted to the window's true-colour
 // format (each channel widened by repeating its top bits, so that full scale stays full scale),
 // and repeated as the placement module maps window pixels to the picture's, in one pass. Rows of
-// the window that show the same picture row are converted once and copied. Portable: it knows
-// the format only by its masks, so that it can be checked against a plain scaling with tables.
+// the window that show the same picture row are converted once and copied. It knows the format
+// by its masks, so that it can be checked against a plain scaling with tables; the common 32-bit
+// format (x8r8g8b8) goes through the kernels of the kernel set it is given (simd/widen_xrgb.h).
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "platform/display_device.h"
 #include "platform/screen_placement.h"
+#include "simd/kernel_set.h"
 
 namespace platform::x11 {
 
@@ -32,7 +34,8 @@ class TPictureScaler {
  public:
   // For pictures of `placement`'s picture size, shown at its picture rectangle. `format` must be
   // drawable.
-  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement);
+  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
+                 simd::TKernelSet kernels = simd::TKernelSet::Portable);
 
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
   // apart; the bars are not touched.
@@ -46,14 +49,17 @@ class TPictureScaler {
   template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
 
+  simd::TKernelSet kernels_;
   int bytesPerPixel_;
   std::array<std::uint32_t, 32> red_{};
   std::array<std::uint32_t, 64> green_{};
   std::array<std::uint32_t, 32> blue_{};
-  bool sameWidth_;                 // each picture column shown once
-  bool xrgb_;                      // x8r8g8b8, widened by arithmetic
-  std::vector<int> sourceColumn_;  // for each column of the picture rectangle
-  std::vector<int> sourceRow_;     // for each row of it
+  bool sameWidth_;  // each picture column shown once
+  bool xrgb_;       // x8r8g8b8, widened by arithmetic
+  bool enlarged_;   // each column the one before or the next: no picture column skipped
+  std::vector<std::int32_t> sourceColumn_;      // for each column of the picture rectangle
+  std::vector<int> sourceRow_;                  // for each row of it
+  mutable std::vector<std::uint32_t> widened_;  // the stretch kernels' scratch row
 };
 
 }  // namespace platform::x11

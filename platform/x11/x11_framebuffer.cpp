@@ -59,16 +59,31 @@ struct TX11Framebuffer::TImage {
   }
 };
 
+namespace {
+
+// DRI3 is how a server that draws with a graphics processor shares its buffers; one that draws
+// with the processor alone does not offer it.
+bool DrawsWithGpu(::Display* display) {
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  return XQueryExtension(display, "DRI3", &opcode, &event, &error) == True;
+}
+
+}  // namespace
+
 TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                                 const char* windowName, bool allowSharedMemory,
-                                 bool allowServerScaling)
+                                 simd::TKernelSet kernels, const char* windowName,
+                                 bool allowSharedMemory, TScaling scaling)
     : window_(window),
+      kernels_(kernels),
       windowName_(windowName),
       pictureWidth_(pictureWidth),
       pictureHeight_(pictureHeight),
       picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0),
       shareMemory_(allowSharedMemory && XShmQueryExtension(window.Connection) == True),
-      serverScaling_(allowServerScaling) {
+      scaling_(scaling),
+      serverHasGpu_(DrawsWithGpu(window.Connection)) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(window_.Connection, window_.Id, &attributes)) {
     throw EPlatformError(std::string("cannot read the attributes of ") + windowName_ +
@@ -119,10 +134,12 @@ void TX11Framebuffer::MakeImage() {
   const TRect& shown = placement_.Picture;
   if (shown.Width() <= 0 || shown.Height() <= 0) return;
   auto* visual = static_cast<Visual*>(visual_);
-  // Scaling is the server's where it can; converting is the processor's, in the pass that it
-  // would scale in, as the server has no fast path that both converts and scales.
+  // Converting is the processor's in any case, as the server has no fast path that both
+  // converts and scales.
+  const bool serverScales = scaling_ == TScaling::Server ||
+                            (scaling_ == TScaling::Chosen && (!shareMemory_ || serverHasGpu_));
   std::unique_ptr<TRenderScaler> render;
-  if (serverScaling_ && !placement_.OneToOne()) {
+  if (serverScales && !placement_.OneToOne()) {
     render = TRenderScaler::Make(window_, visual_, depth_, placement_);
   }
   const unsigned depth = depth_;
@@ -161,8 +178,12 @@ void TX11Framebuffer::MakeImage() {
     } else {
       shareMemory_ = false;
     }
-    if (!shareMemory_) image = std::make_unique<TImage>();
-    image->display = window_.Connection;
+    // Refused: made again for XPutImage, where the choice of scaling may differ.
+    if (!shareMemory_) {
+      image.reset();
+      MakeImage();
+      return;
+    }
   }
   if (!image->image) {
     image->image =
@@ -185,7 +206,9 @@ void TX11Framebuffer::MakeImage() {
   const TPicturePlacement imaged =
       render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
              : placement_;
-  if (!image->format.Is565() || !imaged.OneToOne()) image->scaler.emplace(image->format, imaged);
+  if (!image->format.Is565() || !imaged.OneToOne()) {
+    image->scaler.emplace(image->format, imaged, kernels_);
+  }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
   // Xlib makes the context on its side and fails only for want of memory.

@@ -1,13 +1,19 @@
 // The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
-// one image in the window's own pixel format, of the picture rectangle's size (or of the
-// picture's, where the server scales), sent with MIT-SHM when the server shares memory with this
-// process and with XPutImage only where it does not (a remote display). When the window takes the
-// picture as it is (5-6-5, one to one) the frame is composed straight into the image; otherwise
-// into a picture of its own, converted once per frame into the image (TPictureScaler). Where the
-// picture is scaled, the image is the picture in the window's format and the server scales it
-// (TRenderScaler), where it was seen at start to do so exactly; elsewhere the processor scales in
-// the same pass, making each distinct row once. The black bars are painted by the server, only when
-// the window is new, changes size or is exposed.
+// one image in the window's own pixel format, sent with MIT-SHM when the server shares memory with
+// this process and with XPutImage only where it does not (a remote display). When the window takes
+// the picture as it is (5-6-5, one to one) the frame is composed straight into the image;
+// otherwise into a picture of its own, converted once per frame into the image (TPictureScaler).
+//
+// Where the picture is scaled, one side scales it, once a frame:
+// - the processor, in the pass that converts it, making each distinct row once, straight into the
+//   image of the picture rectangle: one pass over the shown pixels, and the server's copy;
+// - or the server (TRenderScaler), from an image of the picture's own size in the window's format,
+//   where it was seen at start to scale exactly. This sends the fewest bytes, so it is taken where
+//   frames go through the socket, and where the server draws with a graphics processor (it offers
+//   DRI3), which then scales; a server that scales on the processor (Xvfb, Xorg without
+//   acceleration) does it pixel by pixel, slower than the processor's own pass with its kernels.
+// The black bars are painted by the server, only when the window is new, changes size or is
+// exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
 // finished copy with an event that the next pass over the event queue reads, and the image is
@@ -22,19 +28,27 @@
 #include "platform/display_device.h"
 #include "platform/screen_placement.h"
 #include "platform/x11/x11_window.h"
+#include "simd/kernel_set.h"
 
 namespace platform::x11 {
 
+// Which side scales the picture.
+enum class TScaling {
+  Chosen,     // as above, from what the server offers
+  Server,     // the server wherever it scales exactly (to check it), else the processor
+  Processor,  // the processor always
+};
+
 class TX11Framebuffer {
  public:
-  // For a picture of pictureWidth x pictureHeight in `window` at its size now. Raises
-  // EPlatformError naming `windowName` when the window's pixels are not a format the picture can
-  // be drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without
-  // `allowSharedMemory` frames go as they would to a remote display; without
-  // `allowServerScaling` the processor scales and converts even where the server could.
-  TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
+  // For a picture of pictureWidth x pictureHeight in `window` at its size now; the processor's
+  // conversion and scaling run the kernels of `kernels`. Raises EPlatformError naming
+  // `windowName` when the window's pixels are not a format the picture can be drawn in (not true
+  // colour, or neither 16 nor 32 bits a pixel). Without `allowSharedMemory` frames go as they
+  // would to a remote display.
+  TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight, simd::TKernelSet kernels,
                   const char* windowName = "the window", bool allowSharedMemory = true,
-                  bool allowServerScaling = true);
+                  TScaling scaling = TScaling::Chosen);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
   TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
@@ -62,6 +76,7 @@ class TX11Framebuffer {
   void PaintBars();
 
   TX11Window window_;
+  simd::TKernelSet kernels_;
   const char* windowName_;
   int pictureWidth_;
   int pictureHeight_;
@@ -71,7 +86,8 @@ class TX11Framebuffer {
   TPicturePlacement placement_;
   bool barsDue_ = true;
   bool shareMemory_;  // until the server refuses it
-  bool serverScaling_;
+  TScaling scaling_;
+  bool serverHasGpu_;
   std::unique_ptr<TImage> image_;
 };
 

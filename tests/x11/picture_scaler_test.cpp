@@ -1,6 +1,7 @@
 // The framebuffer's conversion and scaling against a plain reference: every window pixel of the
 // picture rectangle shows the picture pixel that the plain nearest mapping gives it, its channels
-// widened by repeating their top bits, at sizes that divide evenly and at sizes that do not.
+// widened by repeating their top bits, at sizes that divide evenly and at sizes that do not, with
+// every kernel set that this machine runs.
 #include "platform/x11/picture_scaler.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "simd/kernel_set.h"
 
 namespace platform::x11 {
 namespace {
@@ -55,44 +58,49 @@ TEST(PictureScaler, ShowsEachWindowPixelAsThePlainNearestMappingDoes) {
   const TSurfaceMemory picture{pixels.data(), kWidth, kWidth, kHeight};
   // Window sizes: the picture's own, twice it, and sizes that do not divide evenly, wider and
   // taller than 4:3, larger and smaller than the picture.
-  const int windows[][2] = {{800, 600},   {1600, 1200}, {1366, 768}, {1920, 1080}, {1280, 1024},
-                            {3840, 2160}, {801, 601},   {640, 480},  {333, 777},   {7, 5}};
-  for (const Format& f : kFormats) {
-    const int bytes = f.format.BitsPerPixel / 8;
-    for (const auto& window : windows) {
-      SCOPED_TRACE(f.name + " " + std::to_string(window[0]) + " x " + std::to_string(window[1]));
-      const TPicturePlacement placement = PlacePicture(window[0], window[1], kWidth, kHeight);
-      const TRect& shown = placement.Picture;
-      ASSERT_GT(shown.Width(), 0);
-      // A pitch wider than the row, so that a row written past its end would be seen.
-      const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(shown.Width() + 3) * bytes;
-      std::vector<std::byte> target(static_cast<std::size_t>(pitch * shown.Height()),
-                                    std::byte{0xA5});
-      TPictureScaler(f.format, placement).Draw(picture, target.data(), pitch);
-      long wrong = 0;
-      long paddingTouched = 0;
-      for (int y = 0; y < shown.Height(); ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * kHeight / shown.Height());
-        const std::byte* row = target.data() + y * pitch;
-        for (int x = 0; x < shown.Width(); ++x) {
-          const int sx = static_cast<int>(static_cast<long long>(x) * kWidth / shown.Width());
-          std::uint32_t got = 0;
-          if (bytes == 4) {
-            std::memcpy(&got, row + x * 4, 4);
-          } else {
-            std::uint16_t narrow = 0;
-            std::memcpy(&narrow, row + x * 2, 2);
-            got = narrow;
+  const int windows[][2] = {{800, 600},   {1600, 1200}, {1366, 768},  {1920, 1080},
+                            {2560, 1440}, {1280, 1024}, {3840, 2160}, {801, 601},
+                            {640, 480},   {333, 777},   {7, 5}};
+  for (const simd::TKernelSet kernels : simd::kAllKernelSets) {
+    if (!simd::CanRun(kernels)) continue;
+    for (const Format& f : kFormats) {
+      const int bytes = f.format.BitsPerPixel / 8;
+      for (const auto& window : windows) {
+        SCOPED_TRACE(std::string(simd::KernelSetName(kernels)) + " " + f.name + " " +
+                     std::to_string(window[0]) + " x " + std::to_string(window[1]));
+        const TPicturePlacement placement = PlacePicture(window[0], window[1], kWidth, kHeight);
+        const TRect& shown = placement.Picture;
+        ASSERT_GT(shown.Width(), 0);
+        // A pitch wider than the row, so that a row written past its end would be seen.
+        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(shown.Width() + 3) * bytes;
+        std::vector<std::byte> target(static_cast<std::size_t>(pitch * shown.Height()),
+                                      std::byte{0xA5});
+        TPictureScaler(f.format, placement, kernels).Draw(picture, target.data(), pitch);
+        long wrong = 0;
+        long paddingTouched = 0;
+        for (int y = 0; y < shown.Height(); ++y) {
+          const int sy = static_cast<int>(static_cast<long long>(y) * kHeight / shown.Height());
+          const std::byte* row = target.data() + y * pitch;
+          for (int x = 0; x < shown.Width(); ++x) {
+            const int sx = static_cast<int>(static_cast<long long>(x) * kWidth / shown.Width());
+            std::uint32_t got = 0;
+            if (bytes == 4) {
+              std::memcpy(&got, row + x * 4, 4);
+            } else {
+              std::uint16_t narrow = 0;
+              std::memcpy(&narrow, row + x * 2, 2);
+              got = narrow;
+            }
+            wrong += got != Reference(pixels[static_cast<std::size_t>(sy) * kWidth + sx], f.format);
           }
-          wrong += got != Reference(pixels[static_cast<std::size_t>(sy) * kWidth + sx], f.format);
+          for (std::ptrdiff_t b = static_cast<std::ptrdiff_t>(shown.Width()) * bytes; b < pitch;
+               ++b) {
+            paddingTouched += row[b] != std::byte{0xA5};
+          }
         }
-        for (std::ptrdiff_t b = static_cast<std::ptrdiff_t>(shown.Width()) * bytes; b < pitch;
-             ++b) {
-          paddingTouched += row[b] != std::byte{0xA5};
-        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(paddingTouched, 0);
       }
-      EXPECT_EQ(wrong, 0);
-      EXPECT_EQ(paddingTouched, 0);
     }
   }
 }

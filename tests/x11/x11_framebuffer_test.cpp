@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: its macros (None, Status ...) would clash with names in the headers above.
@@ -96,8 +97,10 @@ class X11FramebufferTest : public testing::Test {
 };
 
 // Where the server scales, it shows exactly what the processor would: the same pixels, read back.
-// It must at the common monitor sizes, whose scales its fixed point can hit; at the odd sizes it
-// may leave the work to the processor, and at the picture's own size there is none to do.
+// It must at the common monitor sizes, whose scales its fixed point can hit, when asked to; at the
+// odd sizes it may leave the work to the processor, and at the picture's own size there is none to
+// do. Left to choose on this server, which shares memory and has no graphics processor, the
+// framebuffer lets the server scale only the frames that go through the socket.
 TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
   struct Size {
     int width;
@@ -108,20 +111,24 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
                         {683, 384, false},  {640, 512, false},  {1366, 768, true},
                         {1920, 1080, true}, {2560, 1440, true}, {3840, 2160, true}};
   const int screen = DefaultScreen(display_);
-  for (const bool serverScaling : {true, false}) {
+  const std::pair<TScaling, std::string> scalings[] = {{TScaling::Server, "server scaling"},
+                                                       {TScaling::Processor, "processor scaling"},
+                                                       {TScaling::Chosen, "chosen scaling"}};
+  for (const auto& [scaling, scalingName] : scalings) {
     for (const bool shared : {true, false}) {
       for (const Size& size : sizes) {
-        SCOPED_TRACE(std::string(serverScaling ? "server scaling, " : "processor scaling, ") +
-                     (shared ? "shared memory " : "XPutImage ") + std::to_string(size.width) +
-                     " x " + std::to_string(size.height));
+        SCOPED_TRACE(scalingName + (shared ? ", shared memory " : ", XPutImage ") +
+                     std::to_string(size.width) + " x " + std::to_string(size.height));
         ASSERT_LE(size.width, DisplayWidth(display_, screen)) << "run on a 4K screen";
         ASSERT_LE(size.height, DisplayHeight(display_, screen)) << "run on a 4K screen";
         const ::Window window = MakeWindow(size.width, size.height);
         {
-          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
-                                      shared, serverScaling);
+          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, simd::BestKernelSet(),
+                                      "the test's window", shared, scaling);
           EXPECT_EQ(framebuffer.SharedMemory(), shared);
-          if (!serverScaling) {
+          const bool asked =
+              scaling == TScaling::Server || (scaling == TScaling::Chosen && !shared);
+          if (!asked) {
             EXPECT_FALSE(framebuffer.ServerScales());
           } else if (size.serverMustScale) {
             EXPECT_TRUE(framebuffer.ServerScales());
@@ -138,7 +145,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
 
 TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed) {
   const ::Window window = MakeWindow(800, 600);
-  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight);
+  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, simd::BestKernelSet());
   Draw(framebuffer);
   EXPECT_EQ(WrongPixels(window, 800, 600), 0);
   XResizeWindow(display_, window, 1024, 640);

@@ -1,0 +1,63 @@
+// Widening to x8r8g8b8, AVX2 kernels (simd/widen_xrgb.h).
+// - Eight pixels at a time in 32-bit lanes: each channel's bits shifted to their byte and its top
+//   bits shifted again below them.
+// - The enlargement widens the picture row once into the scratch row. Eight window pixels then
+//   come from at most eight neighbouring picture pixels, as each column is the one before or one
+//   more: one load from the first of them and one permutation, indexed by the columns less the
+//   first, make the eight.
+#include <immintrin.h>
+
+#include "simd/cpu_features.h"
+#include "simd/widen_xrgb.h"
+#include "simd/widen_xrgb_kernels.h"
+
+#if QUORVANE_AVX2_KERNELS
+
+namespace simd {
+namespace {
+
+QUORVANE_TARGET_AVX2 inline __m256i Masked(__m256i v, int mask) {
+  return _mm256_and_si256(v, _mm256_set1_epi32(mask));
+}
+
+QUORVANE_TARGET_AVX2 inline __m256i Widen8(const std::uint16_t* in) {
+  const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+  const __m256i red = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 8), 0xF80000),
+                                      Masked(_mm256_slli_epi32(p, 3), 0x070000));
+  const __m256i green = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 5), 0x00FC00),
+                                        Masked(_mm256_srli_epi32(p, 1), 0x000300));
+  const __m256i blue = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 3), 0x0000F8),
+                                       Masked(_mm256_srli_epi32(p, 2), 0x000007));
+  return _mm256_or_si256(red, _mm256_or_si256(green, blue));
+}
+
+}  // namespace
+
+QUORVANE_TARGET_AVX2 void WidenRowToXrgbAvx2(const std::uint16_t* in, int count,
+                                             std::uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Widen8(in + x));
+  }
+  for (; x < count; ++x) out[x] = WidenToXrgb(in[x]);
+}
+
+QUORVANE_TARGET_AVX2 void StretchRowToXrgbAvx2(const std::uint16_t* in, int inCount,
+                                               const std::int32_t* columns, int outCount,
+                                               std::uint32_t* out, std::uint32_t* scratch) {
+  WidenRowToXrgbAvx2(in, inCount, scratch);
+  int x = 0;
+  for (; x + 8 <= outCount; x += 8) {
+    const std::int32_t first = columns[x];
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
+    const __m256i index = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scratch + first));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_permutevar8x32_epi32(pixels, index));
+  }
+  for (; x < outCount; ++x) out[x] = scratch[columns[x]];
+}
+
+}  // namespace simd
+
+#endif
