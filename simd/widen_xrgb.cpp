@@ -19,13 +19,12 @@ void WidenRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int count, std:
       [&] { WidenRowToXrgbPortable(in, count, out); }, [&] { WidenRowToXrgbAvx2(in, count, out); });
 }
 
-void StretchRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int inCount,
-                      const std::int32_t* columns, int outCount, std::uint32_t* out,
-                      std::uint32_t* scratch) {
+void StretchRowToXrgb(TKernelSet kernels, const std::uint16_t* in, const std::int32_t* columns,
+                      int outCount, std::uint32_t* out, std::uint32_t* scratch) {
   RunKernel(
       Runnable(kernels), [&] { StretchRowToXrgbPlain(in, columns, outCount, out); },
-      [&] { StretchRowToXrgbPortable(in, inCount, columns, outCount, out, scratch); },
-      [&] { StretchRowToXrgbAvx2(in, inCount, columns, outCount, out, scratch); });
+      [&] { StretchRowToXrgbPortable(in, columns, outCount, out, scratch); },
+      [&] { StretchRowToXrgbAvx2(in, columns, outCount, out, scratch); });
 }
 
 }  // namespace simd

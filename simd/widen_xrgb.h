@@ -23,12 +23,12 @@ constexpr std::uint32_t WidenToXrgb(std::uint16_t pixel) {
 // Widens `count` pixels from `in` into `out`.
 void WidenRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int count, std::uint32_t* out);
 
-// Writes `outCount` pixels into `out`, pixel x being in[columns[x]] widened. `columns` starts at 0
-// or more and each is the one before or one more (an enlargement, or the row as it is).
-// `scratch` is this routine's, of at least the picture row's width + kStretchScratchSlack pixels,
-// where the picture row (`inCount` pixels) is widened before it is enlarged.
-void StretchRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int inCount,
-                      const std::int32_t* columns, int outCount, std::uint32_t* out,
-                      std::uint32_t* scratch);
+// Writes `outCount` (at least 1) pixels into `out`, pixel x being in[columns[x] - columns[0]]
+// widened: `in` is the picture row's pixel columns[0], so that any stretch of a row can be drawn.
+// Each column is the one before or one more (an enlargement, or the row as it is). `scratch` is
+// this routine's, of at least columns[outCount - 1] - columns[0] + 1 + kStretchScratchSlack
+// pixels, where that part of the picture row is widened before it is enlarged.
+void StretchRowToXrgb(TKernelSet kernels, const std::uint16_t* in, const std::int32_t* columns,
+                      int outCount, std::uint32_t* out, std::uint32_t* scratch);
 
 }  // namespace simd

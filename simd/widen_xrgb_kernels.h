@@ -13,12 +13,12 @@ void StretchRowToXrgbPlain(const std::uint16_t* in, const std::int32_t* columns,
 
 // In a loop that compilers vectorise; the enlargement widens the row once and then picks.
 void WidenRowToXrgbPortable(const std::uint16_t* in, int count, std::uint32_t* out);
-void StretchRowToXrgbPortable(const std::uint16_t* in, int inCount, const std::int32_t* columns,
-                              int outCount, std::uint32_t* out, std::uint32_t* scratch);
+void StretchRowToXrgbPortable(const std::uint16_t* in, const std::int32_t* columns, int outCount,
+                              std::uint32_t* out, std::uint32_t* scratch);
 
 // With AVX2.
 void WidenRowToXrgbAvx2(const std::uint16_t* in, int count, std::uint32_t* out);
-void StretchRowToXrgbAvx2(const std::uint16_t* in, int inCount, const std::int32_t* columns,
-                          int outCount, std::uint32_t* out, std::uint32_t* scratch);
+void StretchRowToXrgbAvx2(const std::uint16_t* in, const std::int32_t* columns, int outCount,
+                          std::uint32_t* out, std::uint32_t* scratch);
 
 }  // namespace simd

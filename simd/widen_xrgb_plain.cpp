@@ -10,7 +10,7 @@ void WidenRowToXrgbPlain(const std::uint16_t* in, int count, std::uint32_t* out)
 
 void StretchRowToXrgbPlain(const std::uint16_t* in, const std::int32_t* columns, int outCount,
                            std::uint32_t* out) {
-  for (int x = 0; x < outCount; ++x) out[x] = WidenToXrgb(in[columns[x]]);
+  for (int x = 0; x < outCount; ++x) out[x] = WidenToXrgb(in[columns[x] - columns[0]]);
 }
 
 }  // namespace simd

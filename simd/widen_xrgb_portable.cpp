@@ -9,10 +9,11 @@ void WidenRowToXrgbPortable(const std::uint16_t* in, int count, std::uint32_t* o
   for (int x = 0; x < count; ++x) out[x] = WidenToXrgb(in[x]);
 }
 
-void StretchRowToXrgbPortable(const std::uint16_t* in, int inCount, const std::int32_t* columns,
-                              int outCount, std::uint32_t* out, std::uint32_t* scratch) {
-  WidenRowToXrgbPortable(in, inCount, scratch);
-  for (int x = 0; x < outCount; ++x) out[x] = scratch[columns[x]];
+void StretchRowToXrgbPortable(const std::uint16_t* in, const std::int32_t* columns, int outCount,
+                              std::uint32_t* out, std::uint32_t* scratch) {
+  const std::int32_t first = columns[0];
+  WidenRowToXrgbPortable(in, columns[outCount - 1] - first + 1, scratch);
+  for (int x = 0; x < outCount; ++x) out[x] = scratch[columns[x] - first];
 }
 
 }  // namespace simd

@@ -1,7 +1,8 @@
 // The saver's 5-6-5 picture as a window's pixels: each pixel converted to the window's true-colour
 // format (each channel widened by repeating its top bits, so that full scale stays full scale),
 // and repeated as the placement module maps window pixels to the picture's, in one pass. Rows of
-// the window that show the same picture row are converted once and copied. It knows the format
+// the window that show the same picture row are converted once and copied. It can draw only the
+// window pixels of the picture's tiles that changed (picture_damage.h). It knows the format
 // by its masks, so that it can be checked against a plain scaling with tables; the common 32-bit
 // format (x8r8g8b8) goes through the kernels of the kernel set it is given (simd/widen_xrgb.h).
 #pragma once
@@ -9,10 +10,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/display_device.h"
 #include "platform/screen_placement.h"
+#include "platform/x11/picture_damage.h"
 #include "simd/kernel_set.h"
 
 namespace platform::x11 {
@@ -40,6 +43,11 @@ class TPictureScaler {
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
   // apart; the bars are not touched.
   void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+  // The same for the window pixels of the tiles that `damage` found changed, alone; adds the
+  // rectangle of each run of changed tiles in a row of tiles to `drawn`, counted from the picture
+  // rectangle's top-left pixel. The picture is the one the damage was found in.
+  void DrawChanged(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
+                   const TPictureDamage& damage, std::vector<TRect>& drawn) const;
   // One picture pixel in the format.
   std::uint32_t Pixel(std::uint16_t p) const {
     return red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F];
@@ -47,7 +55,11 @@ class TPictureScaler {
 
  private:
   template <class TOut>
-  void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+  void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
+              const TPictureDamage* damage, std::vector<TRect>* drawn) const;
+  // Window columns left .. right - 1 of one row, from the picture row `in`.
+  template <class TOut>
+  void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const;
 
   simd::TKernelSet kernels_;
   int bytesPerPixel_;
@@ -60,6 +72,9 @@ class TPictureScaler {
   std::vector<std::int32_t> sourceColumn_;      // for each column of the picture rectangle
   std::vector<int> sourceRow_;                  // for each row of it
   mutable std::vector<std::uint32_t> widened_;  // the stretch kernels' scratch row
+  std::vector<int> tileLeft_;  // the first window column of each column of tiles, and the end
+  std::vector<int> tileTop_;   // the first window row of each row of tiles, and the end
+  mutable std::vector<std::pair<int, int>> runs_;  // a row of tiles' runs to draw
 };
 
 }  // namespace platform::x11

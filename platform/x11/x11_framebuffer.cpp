@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/x11/picture_damage.h"
 #include "platform/x11/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_render_scaler.h"
@@ -46,7 +47,10 @@ struct TX11Framebuffer::TImage {
   TPixelFormat format;
   std::optional<TPictureScaler> scaler;   // unless the frame is composed straight in the image
   std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
-  unsigned long lastPut = 0;              // the request number of the last image sent
+  std::optional<TPictureDamage> damage;   // where only the changed tiles are drawn and sent
+  std::vector<TRect> drawn;               // this frame's, in the picture rectangle
+  std::vector<XRectangle> clip;
+  unsigned long lastPut = 0;  // the request number of the last image sent
 
   ~TImage() {
     render.reset();
@@ -115,6 +119,11 @@ bool TX11Framebuffer::ServerScales() const {
 
 bool TX11Framebuffer::Direct() const {
   return image_ && !image_->scaler;
+}
+
+void TX11Framebuffer::Exposed() {
+  barsDue_ = true;
+  if (image_ && image_->damage) image_->damage->MarkAll();
 }
 
 void TX11Framebuffer::Resize(int width, int height) {
@@ -208,6 +217,8 @@ void TX11Framebuffer::MakeImage() {
              : placement_;
   if (!image->format.Is565() || !imaged.OneToOne()) {
     image->scaler.emplace(image->format, imaged, kernels_);
+    // Through the socket every frame would carry the whole image anyway.
+    if (!render && image->shared) image->damage.emplace(pictureWidth_, pictureHeight_);
   }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
@@ -233,7 +244,8 @@ TSurfaceMemory TX11Framebuffer::Surface() {
 }
 
 void TX11Framebuffer::PaintBars() {
-  XSetForeground(window_.Connection, image_->gc, 0);  // black in a true-colour visual
+  XSetClipMask(window_.Connection, image_->gc, None);  // the last frame's
+  XSetForeground(window_.Connection, image_->gc, 0);   // black in a true-colour visual
   XRectangle bars[4];
   for (int i = 0; i < placement_.BarCount; ++i) {
     const TRect& bar = placement_.Bars[static_cast<std::size_t>(i)];
@@ -248,8 +260,16 @@ void TX11Framebuffer::Present() {
   XImage* image = image_->image;
   if (image_->scaler) {
     WaitForServer();
-    image_->scaler->Draw(Surface(), reinterpret_cast<std::byte*>(image->data),
-                         image->bytes_per_line);
+    auto* pixels = reinterpret_cast<std::byte*>(image->data);
+    if (image_->damage) {
+      const TSurfaceMemory picture = Surface();
+      image_->damage->Update(picture);
+      image_->drawn.clear();
+      image_->scaler->DrawChanged(picture, pixels, image->bytes_per_line, *image_->damage,
+                                  image_->drawn);
+    } else {
+      image_->scaler->Draw(Surface(), pixels, image->bytes_per_line);
+    }
   }
   if (barsDue_) {
     if (placement_.BarCount > 0) PaintBars();
@@ -263,6 +283,22 @@ void TX11Framebuffer::Present() {
   const int top = image_->render ? 0 : shown.Top;
   const auto width = static_cast<unsigned>(image->width);
   const auto height = static_cast<unsigned>(image->height);
+  if (image_->damage) {
+    // Nothing changed: nothing to send.
+    if (image_->drawn.empty()) {
+      XFlush(image_->display);
+      return;
+    }
+    image_->clip.clear();
+    for (const TRect& r : image_->drawn) {
+      image_->clip.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                              static_cast<unsigned short>(r.Width()),
+                              static_cast<unsigned short>(r.Height())});
+    }
+    // Runs left to right in rows of tiles top to bottom, each row of one height: banded.
+    XSetClipRectangles(image_->display, gc, left, top, image_->clip.data(),
+                       static_cast<int>(image_->clip.size()), YXBanded);
+  }
   if (image_->shared) {
     image_->lastPut = XNextRequest(image_->display);
     XShmPutImage(image_->display, target, gc, image, 0, 0, left, top, width, height, True);

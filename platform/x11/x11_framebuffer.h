@@ -12,8 +12,10 @@
 //   frames go through the socket, and where the server draws with a graphics processor (it offers
 //   DRI3), which then scales; a server that scales on the processor (Xvfb, Xorg without
 //   acceleration) does it pixel by pixel, slower than the processor's own pass with its kernels.
-// The black bars are painted by the server, only when the window is new, changes size or is
-// exposed.
+// Where the processor scales or converts into shared memory, it does so only for the tiles of the
+// picture that changed since the frame before (picture_damage.h), and the server copies only
+// those, clipped to them. The black bars are painted by the server, only when the window is new,
+// changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
 // finished copy with an event that the next pass over the event queue reads, and the image is
@@ -59,8 +61,8 @@ class TX11Framebuffer {
   void Present();
   // The window's size now, as its events tell it.
   void Resize(int width, int height);
-  // The window's contents were lost: the bars are painted again with the next frame.
-  void Exposed() { barsDue_ = true; }
+  // The window's contents were lost: the next frame paints them all again, bars and picture.
+  void Exposed();
 
   // Whether frames go through shared memory (false: XPutImage).
   bool SharedMemory() const;

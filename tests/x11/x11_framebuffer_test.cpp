@@ -153,7 +153,7 @@ TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed
   framebuffer.Resize(1024, 640);
   Draw(framebuffer);
   EXPECT_EQ(WrongPixels(window, 1024, 640), 0);
-  // Cleared by someone else: the next frame alone redraws the picture, not the bars...
+  // Cleared by someone else: the next frame alone, of the same picture, paints neither...
   XClearWindow(display_, window);
   Draw(framebuffer);
   EXPECT_GT(WrongPixels(window, 1024, 640), 0);
