@@ -59,7 +59,7 @@ TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlaceme
     enlarged_ = enlarged_ && (step == 0 || step == 1);
   }
   if (enlarged_) {
-    widened_.resize(static_cast<std::size_t>(placement.PictureWidth + simd::kStretchScratchSlack));
+    widened_.resize(static_cast<std::size_t>(placement.PictureWidth) + simd::kStretchScratchSlack);
   }
   for (int y = shown.Top; y < shown.Bottom; ++y) {
     sourceRow_.push_back(placement.ToPicture({shown.Left, y}).Y);
