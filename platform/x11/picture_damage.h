@@ -1,5 +1,6 @@
 // Which tiles of the saver's picture changed since the last frame seen, so that the framebuffer
-// converts, scales and sends only those. About half of the picture's tiles keep their pixels from
+// sends only those, and which pieces of a row (a tile's width) changed, so that it converts and
+// scales only those. About half of the picture's tiles keep their pixels from
 // one frame to the next (black, mostly), and where the picture is shown large each one left out
 // spares writing its many window pixels twice: once by this process, once by the server.
 #pragma once
@@ -30,6 +31,10 @@ class TPictureDamage {
   bool Changed(int column, int row) const {
     return changed_[static_cast<std::size_t>(row) * across_ + column] != 0;
   }
+  // Whether the piece of picture row y in tile column `column` changed at the last Update.
+  bool PieceChanged(int column, int y) const {
+    return pieces_[static_cast<std::size_t>(y) * across_ + column] != 0;
+  }
 
  private:
   int width_;
@@ -39,6 +44,7 @@ class TPictureDamage {
   bool all_ = true;
   std::vector<std::uint16_t> last_;
   std::vector<std::uint8_t> changed_;
+  std::vector<std::uint8_t> pieces_;
 };
 
 }  // namespace platform::x11

@@ -64,19 +64,19 @@ TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlaceme
   for (int y = shown.Top; y < shown.Bottom; ++y) {
     sourceRow_.push_back(placement.ToPicture({shown.Left, y}).Y);
   }
-  // Both mappings never go back, so a tile's window pixels are a rectangle, which may be empty
-  // where the picture is shown smaller.
-  const auto boundaries = [](const auto& sources, int pictureSize) {
+  // Both mappings never go back, so a tile's window pixels are a rectangle, and so are a picture
+  // row's; either may be empty where the picture is shown smaller.
+  const auto boundaries = [](const auto& sources, int pictureSize, int step) {
     std::vector<int> first;
-    for (int start = 0; start < pictureSize; start += TPictureDamage::kTile) {
+    for (int start = 0; start < pictureSize; start += step) {
       first.push_back(static_cast<int>(std::lower_bound(sources.begin(), sources.end(), start) -
                                        sources.begin()));
     }
     first.push_back(static_cast<int>(sources.size()));
     return first;
   };
-  tileLeft_ = boundaries(sourceColumn_, placement.PictureWidth);
-  tileTop_ = boundaries(sourceRow_, placement.PictureHeight);
+  tileLeft_ = boundaries(sourceColumn_, placement.PictureWidth, TPictureDamage::kTile);
+  rowFirst_ = boundaries(sourceRow_, placement.PictureHeight, 1);
 }
 
 void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
@@ -98,50 +98,57 @@ void TPictureScaler::DrawChanged(const TSurfaceMemory& picture, std::byte* targe
   }
 }
 
-// Row of tiles by row of tiles: the runs of changed tiles (all of them without `damage`), then
-// each window row's part in them, converted from its picture row or copied from the window row
-// above where that shows the same picture row.
+// Picture row by picture row: the runs of its pieces that changed (all of them without `damage`),
+// converted into the first window row that shows it and copied into the others.
 template <class TOut>
 void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
                             const TPictureDamage* damage, std::vector<TRect>* drawn) const {
   const int across = static_cast<int>(tileLeft_.size()) - 1;
-  const int down = static_cast<int>(tileTop_.size()) - 1;
-  const auto changed = [damage](int column, int row) {
-    return damage == nullptr || damage->Changed(column, row);
-  };
-  for (int band = 0; band < down; ++band) {
-    const int top = tileTop_[static_cast<std::size_t>(band)];
-    const int bottom = tileTop_[static_cast<std::size_t>(band) + 1];
-    if (top == bottom) continue;
+  const int height = static_cast<int>(rowFirst_.size()) - 1;
+  // Runs of the columns of tiles for which `changed` holds, as window columns, into runs_.
+  const auto findRuns = [this, across](const auto& changed) {
     runs_.clear();
     for (int column = 0; column < across;) {
-      if (!changed(column, band)) {
+      if (!changed(column)) {
         ++column;
         continue;
       }
       int end = column + 1;
-      while (end < across && changed(end, band)) ++end;
+      while (end < across && changed(end)) ++end;
       const int left = tileLeft_[static_cast<std::size_t>(column)];
       const int right = tileLeft_[static_cast<std::size_t>(end)];
-      if (right > left) {
-        runs_.emplace_back(left, right);
-        if (drawn != nullptr) drawn->push_back({left, top, right, bottom});
-      }
+      if (right > left) runs_.emplace_back(left, right);
       column = end;
     }
-    for (int y = top; y < bottom; ++y) {
-      std::byte* row = target + static_cast<std::ptrdiff_t>(y) * pitch;
-      const bool repeated = y > top && sourceRow_[static_cast<std::size_t>(y)] ==
-                                           sourceRow_[static_cast<std::size_t>(y) - 1];
+  };
+  const auto windowRow = [this, height](int y) {
+    return rowFirst_[static_cast<std::size_t>(std::min(y, height))];
+  };
+  if (drawn != nullptr) {
+    for (int band = 0; band * TPictureDamage::kTile < height; ++band) {
+      const int top = windowRow(band * TPictureDamage::kTile);
+      const int bottom = windowRow((band + 1) * TPictureDamage::kTile);
+      if (top == bottom) continue;
+      findRuns([damage, band](int column) { return damage->Changed(column, band); });
+      for (const auto& [left, right] : runs_) drawn->push_back({left, top, right, bottom});
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    const int first = windowRow(y);
+    const int end = windowRow(y + 1);
+    if (first == end) continue;
+    findRuns(
+        [damage, y](int column) { return damage == nullptr || damage->PieceChanged(column, y); });
+    std::byte* row = target + static_cast<std::ptrdiff_t>(first) * pitch;
+    for (const auto& [left, right] : runs_) {
+      DrawSpan(picture.Row(y), reinterpret_cast<TOut*>(row), left, right);
+    }
+    for (int repeat = first + 1; repeat < end; ++repeat) {
+      std::byte* copy = target + static_cast<std::ptrdiff_t>(repeat) * pitch;
       for (const auto& [left, right] : runs_) {
-        if (repeated) {
-          const auto offset = static_cast<std::ptrdiff_t>(left) * sizeof(TOut);
-          std::memcpy(row + offset, row - pitch + offset,
-                      static_cast<std::size_t>(right - left) * sizeof(TOut));
-        } else {
-          DrawSpan(picture.Row(sourceRow_[static_cast<std::size_t>(y)]),
-                   reinterpret_cast<TOut*>(row), left, right);
-        }
+        const auto offset = static_cast<std::ptrdiff_t>(left) * sizeof(TOut);
+        std::memcpy(copy + offset, row + offset,
+                    static_cast<std::size_t>(right - left) * sizeof(TOut));
       }
     }
   }

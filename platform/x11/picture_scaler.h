@@ -73,8 +73,8 @@ class TPictureScaler {
   std::vector<int> sourceRow_;                  // for each row of it
   mutable std::vector<std::uint32_t> widened_;  // the stretch kernels' scratch row
   std::vector<int> tileLeft_;  // the first window column of each column of tiles, and the end
-  std::vector<int> tileTop_;   // the first window row of each row of tiles, and the end
-  mutable std::vector<std::pair<int, int>> runs_;  // a row of tiles' runs to draw
+  std::vector<int> rowFirst_;  // the first window row of each picture row, and the end
+  mutable std::vector<std::pair<int, int>> runs_;  // a picture row's runs of pieces to draw
 };
 
 }  // namespace platform::x11

@@ -217,8 +217,11 @@ void TX11Framebuffer::MakeImage() {
              : placement_;
   if (!image->format.Is565() || !imaged.OneToOne()) {
     image->scaler.emplace(image->format, imaged, kernels_);
-    // Through the socket every frame would carry the whole image anyway.
-    if (!render && image->shared) image->damage.emplace(pictureWidth_, pictureHeight_);
+    // Through the socket every frame would carry the whole image anyway; at the picture's own
+    // size, finding the changed tiles costs this process more than the copies it spares.
+    if (!render && image->shared && !imaged.OneToOne()) {
+      image->damage.emplace(pictureWidth_, pictureHeight_);
+    }
   }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);

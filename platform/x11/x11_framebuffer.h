@@ -12,9 +12,9 @@
 //   frames go through the socket, and where the server draws with a graphics processor (it offers
 //   DRI3), which then scales; a server that scales on the processor (Xvfb, Xorg without
 //   acceleration) does it pixel by pixel, slower than the processor's own pass with its kernels.
-// Where the processor scales or converts into shared memory, it does so only for the tiles of the
-// picture that changed since the frame before (picture_damage.h), and the server copies only
-// those, clipped to them. The black bars are painted by the server, only when the window is new,
+// Where the processor scales into shared memory, it does so only for the parts of the picture that
+// changed since the frame before (picture_damage.h), and the server copies only the changed tiles,
+// clipped to them. The black bars are painted by the server, only when the window is new,
 // changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each

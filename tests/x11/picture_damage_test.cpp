@@ -1,6 +1,6 @@
 // Drawing only what changed: after a frame, a picture changed in a few pixels is found changed in
-// just their tiles, and drawing those tiles alone leaves the window's image exactly as drawing the
-// whole picture would, without writing anywhere else.
+// just their tiles and their rows' pieces, and drawing those alone leaves the window's image
+// exactly as drawing the whole picture would, without writing outside the changed tiles.
 #include "platform/x11/picture_damage.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,11 @@ TEST(PictureDamage, FindsTheChangedTilesAndKeepsThePicture) {
   EXPECT_TRUE(damage.Changed(25, 37));
   EXPECT_FALSE(damage.Changed(2, 0));
   EXPECT_FALSE(damage.Changed(0, 1));
+  // Within a tile, the pieces of the rows that changed alone.
+  EXPECT_TRUE(damage.PieceChanged(0, 0));
+  EXPECT_TRUE(damage.PieceChanged(0, kTile - 1));
+  EXPECT_FALSE(damage.PieceChanged(0, 1));
+  EXPECT_FALSE(damage.PieceChanged(1, 1));
   EXPECT_EQ(damage.Update(picture), 0);  // what it saw is kept
   damage.MarkAll();
   EXPECT_EQ(damage.Update(picture), 50 * 38);
