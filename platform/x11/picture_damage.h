@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/display_device.h"
+#include "simd/changed_pieces.h"
+#include "simd/kernel_set.h"
 
 namespace platform::x11 {
 
@@ -16,15 +18,16 @@ class TPictureDamage {
  public:
   // Square tiles of this many picture pixels a side; those at the right and bottom edges may be
   // cut short.
-  static constexpr int kTile = 16;
+  static constexpr int kTile = simd::kPiecePixels;
 
-  TPictureDamage(int width, int height);
+  // For pictures of width x height; the comparison runs the kernels of `kernels`.
+  TPictureDamage(int width, int height, simd::TKernelSet kernels);
 
   int Across() const { return across_; }
   int Down() const { return down_; }
   // The next Update reports every tile changed, whatever it finds (the window lost its contents).
   void MarkAll() { all_ = true; }
-  // Compares `picture` (of the size given) with the last one seen, tile by tile, and keeps it;
+  // Compares `picture` (of the size given) with the last one seen, piece by piece, and keeps it;
   // returns how many tiles changed.
   int Update(const TSurfaceMemory& picture);
   // Whether tile (column, row) changed at the last Update.
@@ -37,6 +40,7 @@ class TPictureDamage {
   }
 
  private:
+  simd::TKernelSet kernels_;
   int width_;
   int height_;
   int across_;

@@ -82,62 +82,68 @@ TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlaceme
 void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
                           std::ptrdiff_t pitch) const {
   if (bytesPerPixel_ == 4) {
-    DrawAs<std::uint32_t>(picture, target, pitch, nullptr, nullptr);
+    DrawAs<std::uint32_t>(picture, target, pitch, nullptr);
   } else {
-    DrawAs<std::uint16_t>(picture, target, pitch, nullptr, nullptr);
+    DrawAs<std::uint16_t>(picture, target, pitch, nullptr);
   }
 }
 
 void TPictureScaler::DrawChanged(const TSurfaceMemory& picture, std::byte* target,
                                  std::ptrdiff_t pitch, const TPictureDamage& damage,
                                  std::vector<TRect>& drawn) const {
+  ChangedRectangles(damage, drawn);
   if (bytesPerPixel_ == 4) {
-    DrawAs<std::uint32_t>(picture, target, pitch, &damage, &drawn);
+    DrawAs<std::uint32_t>(picture, target, pitch, &damage);
   } else {
-    DrawAs<std::uint16_t>(picture, target, pitch, &damage, &drawn);
+    DrawAs<std::uint16_t>(picture, target, pitch, &damage);
   }
+}
+
+void TPictureScaler::ChangedRectangles(const TPictureDamage& damage,
+                                       std::vector<TRect>& drawn) const {
+  for (int band = 0; band < damage.Down(); ++band) {
+    const int top = WindowRow(band * TPictureDamage::kTile);
+    const int bottom = WindowRow((band + 1) * TPictureDamage::kTile);
+    if (top == bottom) continue;
+    FindRuns([&damage, band](int column) { return damage.Changed(column, band); });
+    for (const auto& [left, right] : runs_) drawn.push_back({left, top, right, bottom});
+  }
+}
+
+template <class TChanged>
+void TPictureScaler::FindRuns(const TChanged& changed) const {
+  const int across = static_cast<int>(tileLeft_.size()) - 1;
+  runs_.clear();
+  for (int column = 0; column < across;) {
+    if (!changed(column)) {
+      ++column;
+      continue;
+    }
+    int end = column + 1;
+    while (end < across && changed(end)) ++end;
+    const int left = tileLeft_[static_cast<std::size_t>(column)];
+    const int right = tileLeft_[static_cast<std::size_t>(end)];
+    if (right > left) runs_.emplace_back(left, right);
+    column = end;
+  }
+}
+
+int TPictureScaler::WindowRow(int y) const {
+  const int height = static_cast<int>(rowFirst_.size()) - 1;
+  return rowFirst_[static_cast<std::size_t>(std::min(y, height))];
 }
 
 // Picture row by picture row: the runs of its pieces that changed (all of them without `damage`),
 // converted into the first window row that shows it and copied into the others.
 template <class TOut>
 void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-                            const TPictureDamage* damage, std::vector<TRect>* drawn) const {
-  const int across = static_cast<int>(tileLeft_.size()) - 1;
+                            const TPictureDamage* damage) const {
   const int height = static_cast<int>(rowFirst_.size()) - 1;
-  // Runs of the columns of tiles for which `changed` holds, as window columns, into runs_.
-  const auto findRuns = [this, across](const auto& changed) {
-    runs_.clear();
-    for (int column = 0; column < across;) {
-      if (!changed(column)) {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < across && changed(end)) ++end;
-      const int left = tileLeft_[static_cast<std::size_t>(column)];
-      const int right = tileLeft_[static_cast<std::size_t>(end)];
-      if (right > left) runs_.emplace_back(left, right);
-      column = end;
-    }
-  };
-  const auto windowRow = [this, height](int y) {
-    return rowFirst_[static_cast<std::size_t>(std::min(y, height))];
-  };
-  if (drawn != nullptr) {
-    for (int band = 0; band * TPictureDamage::kTile < height; ++band) {
-      const int top = windowRow(band * TPictureDamage::kTile);
-      const int bottom = windowRow((band + 1) * TPictureDamage::kTile);
-      if (top == bottom) continue;
-      findRuns([damage, band](int column) { return damage->Changed(column, band); });
-      for (const auto& [left, right] : runs_) drawn->push_back({left, top, right, bottom});
-    }
-  }
   for (int y = 0; y < height; ++y) {
-    const int first = windowRow(y);
-    const int end = windowRow(y + 1);
+    const int first = WindowRow(y);
+    const int end = WindowRow(y + 1);
     if (first == end) continue;
-    findRuns(
+    FindRuns(
         [damage, y](int column) { return damage == nullptr || damage->PieceChanged(column, y); });
     std::byte* row = target + static_cast<std::ptrdiff_t>(first) * pitch;
     for (const auto& [left, right] : runs_) {

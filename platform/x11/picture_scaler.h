@@ -48,15 +48,24 @@ class TPictureScaler {
   // rectangle's top-left pixel. The picture is the one the damage was found in.
   void DrawChanged(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
                    const TPictureDamage& damage, std::vector<TRect>& drawn) const;
+
   // One picture pixel in the format.
   std::uint32_t Pixel(std::uint16_t p) const {
     return red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F];
   }
 
  private:
+  // The rectangles that DrawChanged adds.
+  void ChangedRectangles(const TPictureDamage& damage, std::vector<TRect>& drawn) const;
   template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-              const TPictureDamage* damage, std::vector<TRect>* drawn) const;
+              const TPictureDamage* damage) const;
+  // Puts the runs of columns of tiles for which `changed(column)` holds, as window columns, in
+  // runs_.
+  template <class TChanged>
+  void FindRuns(const TChanged& changed) const;
+  // The first window row that shows picture row y or a later one.
+  int WindowRow(int y) const;
   // Window columns left .. right - 1 of one row, from the picture row `in`.
   template <class TOut>
   void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const;

@@ -217,10 +217,11 @@ void TX11Framebuffer::MakeImage() {
              : placement_;
   if (!image->format.Is565() || !imaged.OneToOne()) {
     image->scaler.emplace(image->format, imaged, kernels_);
-    // Through the socket every frame would carry the whole image anyway; at the picture's own
-    // size, finding the changed tiles costs this process more than the copies it spares.
+    // Through the socket every frame would carry the whole image anyway. At the picture's own
+    // size finding what changed costs about what it spares: writing the image is the cost, and
+    // the changed pieces are still most of its memory.
     if (!render && image->shared && !imaged.OneToOne()) {
-      image->damage.emplace(pictureWidth_, pictureHeight_);
+      image->damage.emplace(pictureWidth_, pictureHeight_, kernels_);
     }
   }
   image->render = std::move(render);
@@ -266,8 +267,8 @@ void TX11Framebuffer::Present() {
     auto* pixels = reinterpret_cast<std::byte*>(image->data);
     if (image_->damage) {
       const TSurfaceMemory picture = Surface();
-      image_->damage->Update(picture);
       image_->drawn.clear();
+      image_->damage->Update(picture);
       image_->scaler->DrawChanged(picture, pixels, image->bytes_per_line, *image_->damage,
                                   image_->drawn);
     } else {

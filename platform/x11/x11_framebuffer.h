@@ -14,8 +14,8 @@
 //   acceleration) does it pixel by pixel, slower than the processor's own pass with its kernels.
 // Where the processor scales into shared memory, it does so only for the parts of the picture that
 // changed since the frame before (picture_damage.h), and the server copies only the changed tiles,
-// clipped to them. The black bars are painted by the server, only when the window is new,
-// changes size or is exposed.
+// clipped to them. The black bars are painted by the server, only when the window is
+// new, changes size or is exposed.
 //
 // With shared memory, frames go to the server without waiting for it: the server reports each
 // finished copy with an event that the next pass over the event queue reads, and the image is

@@ -22,31 +22,45 @@ constexpr int kHeight = 600;
 constexpr int kTile = TPictureDamage::kTile;
 
 TEST(PictureDamage, FindsTheChangedTilesAndKeepsThePicture) {
-  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
-  const TSurfaceMemory picture{pixels.data(), kWidth, kWidth, kHeight};
-  TPictureDamage damage(kWidth, kHeight);
-  EXPECT_EQ(damage.Across(), 50);
-  EXPECT_EQ(damage.Down(), 38);                // the last row of tiles is half as tall
-  EXPECT_EQ(damage.Update(picture), 50 * 38);  // the first: every tile
-  EXPECT_EQ(damage.Update(picture), 0);
-  // A tile's corners, and the short last row of tiles.
-  const int changes[][2] = {{0, 0}, {kTile - 1, kTile - 1}, {kTile, 0}, {799, 599}, {400, 592}};
-  for (const auto& at : changes) pixels[static_cast<std::size_t>(at[1]) * kWidth + at[0]] = 1;
-  EXPECT_EQ(damage.Update(picture), 4);
-  EXPECT_TRUE(damage.Changed(0, 0));
-  EXPECT_TRUE(damage.Changed(1, 0));
-  EXPECT_TRUE(damage.Changed(49, 37));
-  EXPECT_TRUE(damage.Changed(25, 37));
-  EXPECT_FALSE(damage.Changed(2, 0));
-  EXPECT_FALSE(damage.Changed(0, 1));
-  // Within a tile, the pieces of the rows that changed alone.
-  EXPECT_TRUE(damage.PieceChanged(0, 0));
-  EXPECT_TRUE(damage.PieceChanged(0, kTile - 1));
-  EXPECT_FALSE(damage.PieceChanged(0, 1));
-  EXPECT_FALSE(damage.PieceChanged(1, 1));
-  EXPECT_EQ(damage.Update(picture), 0);  // what it saw is kept
-  damage.MarkAll();
-  EXPECT_EQ(damage.Update(picture), 50 * 38);
+  for (const simd::TKernelSet kernels : simd::kAllKernelSets) {
+    if (!simd::CanRun(kernels)) continue;
+    SCOPED_TRACE(simd::KernelSetName(kernels));
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    const TSurfaceMemory picture{pixels.data(), kWidth, kWidth, kHeight};
+    TPictureDamage damage(kWidth, kHeight, kernels);
+    EXPECT_EQ(damage.Across(), 50);
+    EXPECT_EQ(damage.Down(), 38);                // the last row of tiles is half as tall
+    EXPECT_EQ(damage.Update(picture), 50 * 38);  // the first: every tile
+    EXPECT_EQ(damage.Update(picture), 0);
+    // A tile's corners, and the short last row of tiles.
+    const int changes[][2] = {{0, 0}, {kTile - 1, kTile - 1}, {kTile, 0}, {799, 599}, {400, 592}};
+    for (const auto& at : changes) pixels[static_cast<std::size_t>(at[1]) * kWidth + at[0]] = 1;
+    EXPECT_EQ(damage.Update(picture), 4);
+    EXPECT_TRUE(damage.Changed(0, 0));
+    EXPECT_TRUE(damage.Changed(1, 0));
+    EXPECT_TRUE(damage.Changed(49, 37));
+    EXPECT_TRUE(damage.Changed(25, 37));
+    EXPECT_FALSE(damage.Changed(2, 0));
+    EXPECT_FALSE(damage.Changed(0, 1));
+    // Within a tile, the pieces of the rows that changed alone.
+    EXPECT_TRUE(damage.PieceChanged(0, 0));
+    EXPECT_TRUE(damage.PieceChanged(0, kTile - 1));
+    EXPECT_FALSE(damage.PieceChanged(0, 1));
+    EXPECT_FALSE(damage.PieceChanged(1, 1));
+    EXPECT_EQ(damage.Update(picture), 0);  // what it saw is kept
+    damage.MarkAll();
+    EXPECT_EQ(damage.Update(picture), 50 * 38);
+    // Rows that end in a short piece: a change in the last pixel is found, and only there.
+    std::vector<std::uint16_t> narrow(37 * 3, 7);
+    const TSurfaceMemory shortRows{narrow.data(), 37, 37, 3};
+    TPictureDamage edge(37, 3, kernels);
+    edge.Update(shortRows);
+    narrow.back() = 8;
+    EXPECT_EQ(edge.Update(shortRows), 1);
+    EXPECT_TRUE(edge.PieceChanged(2, 2));
+    EXPECT_FALSE(edge.PieceChanged(2, 1));
+    EXPECT_FALSE(edge.PieceChanged(1, 2));
+  }
 }
 
 TEST(PictureDamage, DrawingTheChangedTilesGivesTheWholePicturesImage) {
@@ -70,7 +84,7 @@ TEST(PictureDamage, DrawingTheChangedTilesGivesTheWholePicturesImage) {
             static_cast<std::ptrdiff_t>(shown.Width()) * format.BitsPerPixel / 8;
         const auto bytes = static_cast<std::size_t>(pitch * shown.Height());
         std::vector<std::byte> image(bytes);
-        TPictureDamage damage(kWidth, kHeight);
+        TPictureDamage damage(kWidth, kHeight, kernels);
         std::vector<TRect> drawn;
         damage.Update(picture);
         scaler.DrawChanged(picture, image.data(), pitch, damage, drawn);
