@@ -49,8 +49,8 @@ struct TX11Framebuffer::TImage {
   std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
   std::optional<TPictureDamage> damage;   // where only the changed tiles are drawn and sent
   std::vector<TRect> drawn;               // this frame's, in the picture rectangle
-  std::vector<XRectangle> clip;
-  unsigned long lastPut = 0;  // the request number of the last image sent
+  std::vector<XRectangle> clip;           // the same, as the server's copy is clipped to them
+  unsigned long lastPut = 0;              // the request number of the last image sent
 
   ~TImage() {
     render.reset();
