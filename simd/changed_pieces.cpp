@@ -5,15 +5,13 @@
 
 namespace simd {
 
-int TakeChangedPieces(TKernelSet kernels, const std::uint16_t* in, std::uint16_t* last, int count,
-                      std::uint8_t* changed) {
-  int found = 0;
+void TakeChangedPieces(TKernelSet kernels, const std::uint16_t* in, std::uint16_t* last, int count,
+                       std::uint8_t* changed) {
   RunKernel(
       CanRun(kernels) ? kernels : TKernelSet::Portable,
-      [&] { found = TakeChangedPiecesPlain(in, last, count, changed); },
-      [&] { found = TakeChangedPiecesPortable(in, last, count, changed); },
-      [&] { found = TakeChangedPiecesAvx2(in, last, count, changed); });
-  return found;
+      [&] { TakeChangedPiecesPlain(in, last, count, changed); },
+      [&] { TakeChangedPiecesPortable(in, last, count, changed); },
+      [&] { TakeChangedPiecesAvx2(in, last, count, changed); });
 }
 
 }  // namespace simd

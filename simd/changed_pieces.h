@@ -12,9 +12,8 @@ namespace simd {
 inline constexpr int kPiecePixels = 16;
 
 // Compares the `count` pixels of `in` with `last`, piece by piece. A piece that differs is copied
-// into `last` and flagged: changed[piece] is 1 for it and 0 for a piece that is the same. Returns
-// how many pieces differed.
-int TakeChangedPieces(TKernelSet kernels, const std::uint16_t* in, std::uint16_t* last, int count,
-                      std::uint8_t* changed);
+// into `last` and flagged: changed[piece] is 1 for it and 0 for a piece that is the same.
+void TakeChangedPieces(TKernelSet kernels, const std::uint16_t* in, std::uint16_t* last, int count,
+                       std::uint8_t* changed);
 
 }  // namespace simd

@@ -11,10 +11,9 @@
 
 namespace simd {
 
-QUORVANE_TARGET_AVX2 int TakeChangedPiecesAvx2(const std::uint16_t* in, std::uint16_t* last,
-                                               int count, std::uint8_t* changed) {
+QUORVANE_TARGET_AVX2 void TakeChangedPiecesAvx2(const std::uint16_t* in, std::uint16_t* last,
+                                                int count, std::uint8_t* changed) {
   static_assert(kPiecePixels * sizeof(std::uint16_t) == sizeof(__m256i));
-  int found = 0;
   int start = 0;
   int piece = 0;
   for (; start + kPiecePixels <= count; start += kPiecePixels, ++piece) {
@@ -23,7 +22,6 @@ QUORVANE_TARGET_AVX2 int TakeChangedPiecesAvx2(const std::uint16_t* in, std::uin
     const bool same = _mm256_movemask_epi8(_mm256_cmpeq_epi8(now, before)) == -1;
     changed[piece] = same ? 0 : 1;
     if (same) continue;
-    ++found;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(last + start), now);
   }
   if (start < count) {
@@ -31,11 +29,9 @@ QUORVANE_TARGET_AVX2 int TakeChangedPiecesAvx2(const std::uint16_t* in, std::uin
     for (int x = start; x < count; ++x) differs = differs || in[x] != last[x];
     changed[piece] = differs ? 1 : 0;
     if (differs) {
-      ++found;
       for (int x = start; x < count; ++x) last[x] = in[x];
     }
   }
-  return found;
 }
 
 }  // namespace simd

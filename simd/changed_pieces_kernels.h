@@ -7,13 +7,13 @@
 namespace simd {
 
 // Pixel by pixel.
-int TakeChangedPiecesPlain(const std::uint16_t* in, std::uint16_t* last, int count,
-                           std::uint8_t* changed);
+void TakeChangedPiecesPlain(const std::uint16_t* in, std::uint16_t* last, int count,
+                            std::uint8_t* changed);
 // Pieces compared in 64-bit words.
-int TakeChangedPiecesPortable(const std::uint16_t* in, std::uint16_t* last, int count,
-                              std::uint8_t* changed);
+void TakeChangedPiecesPortable(const std::uint16_t* in, std::uint16_t* last, int count,
+                               std::uint8_t* changed);
 // With AVX2: a piece compared in one 32-byte comparison.
-int TakeChangedPiecesAvx2(const std::uint16_t* in, std::uint16_t* last, int count,
-                          std::uint8_t* changed);
+void TakeChangedPiecesAvx2(const std::uint16_t* in, std::uint16_t* last, int count,
+                           std::uint8_t* changed);
 
 }  // namespace simd

@@ -20,9 +20,8 @@ bool SameWholePiece(const std::uint16_t* a, const std::uint16_t* b) {
 
 }  // namespace
 
-int TakeChangedPiecesPortable(const std::uint16_t* in, std::uint16_t* last, int count,
-                              std::uint8_t* changed) {
-  int found = 0;
+void TakeChangedPiecesPortable(const std::uint16_t* in, std::uint16_t* last, int count,
+                               std::uint8_t* changed) {
   for (int start = 0, piece = 0; start < count; start += kPiecePixels, ++piece) {
     const int pixels = std::min(kPiecePixels, count - start);
     const auto bytes = static_cast<std::size_t>(pixels) * sizeof(std::uint16_t);
@@ -30,10 +29,8 @@ int TakeChangedPiecesPortable(const std::uint16_t* in, std::uint16_t* last, int 
                                              : std::memcmp(in + start, last + start, bytes) == 0;
     changed[piece] = same ? 0 : 1;
     if (same) continue;
-    ++found;
     std::memcpy(last + start, in + start, bytes);
   }
-  return found;
 }
 
 }  // namespace simd
