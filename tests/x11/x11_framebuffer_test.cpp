@@ -96,7 +96,8 @@ class X11FramebufferTest : public testing::Test {
   std::vector<std::uint16_t> picture_;
 };
 
-// Where the server scales, it shows exactly what the processor would: the same pixels, read back.
+// Where the server scales, it shows exactly what the processor would: the same pixels, read back,
+// also for a frame that changes in a few pixels alone.
 // It must at the common monitor sizes, whose scales its fixed point can hit, when asked to; at the
 // odd sizes it may leave the work to the processor, and at the picture's own size there is none to
 // do. Left to choose on this server, which shares memory and has no graphics processor, the
@@ -136,6 +137,15 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
           Draw(framebuffer);
           EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
+          // The next frame changes in a few pixels, which may be all that is drawn and sent.
+          const std::vector<std::uint16_t> first = picture_;
+          std::mt19937 random(size.width);
+          for (int i = 0; i < 30; ++i) {
+            picture_[random() % picture_.size()] = static_cast<std::uint16_t>(random());
+          }
+          Draw(framebuffer);
+          EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
+          picture_ = first;
         }
         XDestroyWindow(display_, window);
       }
