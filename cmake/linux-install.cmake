@@ -1,5 +1,6 @@
 # What `cmake --install` puts on a Linux system, and the Debian package made from it by CPack
-# (scripts/package.sh): the saver, its man page, its desktop entry and its icons.
+# (scripts/package.sh): the saver, its man page, its desktop entry and its icons, and its
+# listing in xscreensaver's and MATE's screensaver settings.
 set(CMAKE_INSTALL_DOCDIR share/doc/quorvane CACHE PATH "Documentation of the saver")
 include(GNUInstallDirs)
 
@@ -21,6 +22,24 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Listed where people pick a saver. xscreensaver and mate-screensaver run hacks only from
+# xscreensaver's hack directory (a fixed path, not our own libexec), so the saver is linked in
+# there; the link is relative so that it holds under DESTDIR and in the package.
+set(hack_dir libexec/xscreensaver)
+file(RELATIVE_PATH hack_target /prefix/${hack_dir} /prefix/${CMAKE_INSTALL_BINDIR}/quorvane)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
+file(CREATE_LINK ${hack_target} ${CMAKE_BINARY_DIR}/hack/quorvane SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/hack/quorvane DESTINATION ${hack_dir})
+# xscreensaver's settings find the description by the program's name.
+install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# MATE's entry names the link by its full path, made with the prefix given at install time.
+set(screensaver_entry ${CMAKE_BINARY_DIR}/screensavers/quorvane.desktop)
+install(CODE "set(hack \"\${CMAKE_INSTALL_PREFIX}/${hack_dir}/quorvane\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/data/screensavers/quorvane.desktop.in\"
+                 \"${screensaver_entry}\" @ONLY)")
+install(FILES ${screensaver_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
