@@ -23,9 +23,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.desktop
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Listed where people pick a saver. xscreensaver and mate-screensaver run hacks only from
-# xscreensaver's hack directory (a fixed path, not our own libexec), so the saver is linked in
-# there; the link is relative so that it holds under DESTDIR and in the package.
+# Listed where people pick a saver. mate-screensaver runs savers only from xscreensaver's hack
+# directory, and xscreensaver looks there first, so the saver is linked in there (their place,
+# not our libexec); the link is relative so that it holds under DESTDIR and in the package.
 set(hack_dir libexec/xscreensaver)
 file(RELATIVE_PATH hack_target /prefix/${hack_dir} /prefix/${CMAKE_INSTALL_BINDIR}/quorvane)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
@@ -34,12 +34,11 @@ install(FILES ${CMAKE_BINARY_DIR}/hack/quorvane DESTINATION ${hack_dir})
 # xscreensaver's settings find the description by the program's name.
 install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-# MATE's entry names the link by its full path, made with the prefix given at install time.
-set(screensaver_entry ${CMAKE_BINARY_DIR}/screensavers/quorvane.desktop)
-install(CODE "set(hack \"\${CMAKE_INSTALL_PREFIX}/${hack_dir}/quorvane\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/data/screensavers/quorvane.desktop.in\"
-                 \"${screensaver_entry}\" @ONLY)")
-install(FILES ${screensaver_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+# mate-screensaver runs savers only from the hack directory it was built with,
+# /usr/libexec/xscreensaver, so its entry names the link there whatever the prefix: installed
+# elsewhere, the saver is not listed rather than listed to show a black screen.
+install(FILES ${PROJECT_SOURCE_DIR}/data/screensavers/quorvane.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
