@@ -1,5 +1,6 @@
 # What `cmake --install` puts on a Linux system, and the Debian package made from it by CPack
-# (scripts/package.sh): the saver, its man page, its desktop entry and its icons.
+# (scripts/package.sh): the saver, its man page, its desktop entry and its icons, and its
+# listing in xscreensaver's and MATE's screensaver settings.
 set(CMAKE_INSTALL_DOCDIR share/doc/quorvane CACHE PATH "Documentation of the saver")
 include(GNUInstallDirs)
 
@@ -21,6 +22,23 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Listed where people pick a saver. mate-screensaver runs savers only from xscreensaver's hack
+# directory, and xscreensaver looks there first, so the saver is linked in there (their place,
+# not our libexec); the link is relative so that it holds under DESTDIR and in the package.
+set(hack_dir libexec/xscreensaver)
+file(RELATIVE_PATH hack_target /prefix/${hack_dir} /prefix/${CMAKE_INSTALL_BINDIR}/quorvane)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
+file(CREATE_LINK ${hack_target} ${CMAKE_BINARY_DIR}/hack/quorvane SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/hack/quorvane DESTINATION ${hack_dir})
+# xscreensaver's settings find the description by the program's name.
+install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# mate-screensaver runs savers only from the hack directory it was built with,
+# /usr/libexec/xscreensaver, so its entry names the link there whatever the prefix: installed
+# elsewhere, the saver is not listed rather than listed to show a black screen.
+install(FILES ${PROJECT_SOURCE_DIR}/data/screensavers/quorvane.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)

@@ -6,6 +6,8 @@
 #   frame_watch          frame_watch, built for the build machine (see frame_watch.cpp)
 #   frame_wait_seconds   the bound of one wait for frames (30 by default)
 #   saver_pid            the running saver (wait_saver_window, wait_exit)
+#   probe                screen_probe, built for the build machine (check_picture)
+#   shot_prefix          what check_picture's kept screenshots are named with (SHOT_DIR)
 #
 #   fail MESSAGE              ends the test as failed
 #   launch_xvfb SCREEN LOG    an Xvfb server (e.g. 800x600x16) on a free display number:
@@ -16,6 +18,13 @@
 #   now_ms                    the clock in milliseconds
 #   wait_saver_window         waits for the saver's window; sets window
 #   wait_exit SECONDS         waits for the saver to exit; sets exit_status
+#   running PID               whether the process runs (a zombie has ended)
+#   check_picture NAME AREA   a screenshot of WxH+X+Y holds the picture scaled into it with bars
+#                             (the shot kept as $work/NAME.ppm)
+#   make_test_user PREFIX     a user of the test's own with a home in /tmp (root only), for
+#                             daemons that refuse root: sets test_user and test_home
+#   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
+#   remove_test_user          ends the user's processes and removes it (for the clean-up)
 
 # Ends the test as failed, with the end of each of the logs.
 fail() {
@@ -81,4 +90,75 @@ wait_exit() {
     sleep 0.05
   done
   return 1
+}
+
+# Whether process $1 still runs. A process that has ended but whose parent has not yet collected
+# it (a zombie) has ended.
+running() {
+  local state
+  state=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ]
+}
+
+# Checks a screenshot of the area WxH+X+Y, which holds the picture scaled into it with bars: the
+# light inside the 4:3 picture, the green credit line in its top-right corner, no other colour.
+# SHOT_DIR, when set, keeps the screenshot.
+check_picture() {
+  local name=$1 area=$2
+  import -window root -crop "$area" +repage "$work/$name.png" &&
+    convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot failed"
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/$name.png" "$SHOT_DIR/${shot_prefix:-}$name.png"
+  local width=${area%%x*} rest=${area#*x} height
+  height=${rest%%+*}
+  local picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
+  local picture_height=$((picture_width * 3 / 4))
+  local left=$(((width - picture_width) / 2)) top=$(((height - picture_height) / 2))
+  value() { "$probe" "$work/$name.ppm" | sed -n "s/^$1=//p"; }
+  echo "$name: picture $(value picture), credit $(value credit), lit $(value lit)"
+  local small=0 lit_with_credit
+  if [ "$picture_height" -lt 300 ]; then
+    # Below half size the credit line keeps too few of its pixels to find its shape (as in a
+    # settings dialog's preview): its strip in the top-right corner must hold light, and is then
+    # blanked for the checks of the rest.
+    small=1
+    lit_with_credit=$(value lit)
+    convert "$work/$name.ppm" -fill black -draw "rectangle $((left + picture_width * 6 / 7)),$top \
+      $((left + picture_width - 1)),$((top + picture_height / 30 + 1))" "$work/$name.ppm"
+    [ $((lit_with_credit - $(value lit))) -gt 10 ] || fail "$name: no credit line"
+  fi
+  [ "$(value stray)" = 0 ] || fail "$name: red or blue outside the credit line"
+  [ "$(value lit)" -gt 1000 ] || fail "$name: hardly anything lit"
+  local l t r b
+  IFS=, read -r l t r b <<<"$(value picture)"
+  [ "$l" -ge "$left" ] && [ "$r" -lt $((left + picture_width)) ] &&
+    [ "$t" -ge "$top" ] && [ "$b" -lt $((top + picture_height)) ] ||
+    fail "$name: light outside the ${picture_width}x$picture_height picture at $left,$top"
+  [ "$small" = 0 ] || return 0
+  IFS=, read -r l _ r _ <<<"$(value credit)"
+  [ "$l" != none ] || fail "$name: no credit line"
+  [ "$l" -ge $((left + picture_width * 6 / 7)) ] && [ "$r" -lt $((left + picture_width)) ] ||
+    fail "$name: the credit line is not in the picture's top-right corner"
+  [ "$(value credit_green)" -gt 10 ] || fail "$name: the credit line is not green"
+}
+
+make_test_user() {
+  test_user=$1$$
+  test_home=/tmp/$test_user
+  useradd --create-home --home-dir "$test_home" --shell /bin/sh "$test_user" ||
+    fail "cannot make the user $test_user"
+  # A runtime folder of its own: root's, if set, is not the user's to write.
+  install -d -m 700 -o "$test_user" "$test_home/run"
+}
+
+as_test_user() {
+  runuser -u "$test_user" -- env HOME="$test_home" XDG_RUNTIME_DIR="$test_home/run" \
+    DISPLAY="$DISPLAY" "$@"
+}
+
+remove_test_user() {
+  [ -n "${test_user:-}" ] || return 0
+  pkill -9 -u "$test_user" 2>/dev/null
+  sleep 0.2
+  userdel -r "$test_user" 2>/dev/null
+  test_user=""
 }

@@ -27,16 +27,12 @@ xvfb_pid=""
 saver_pid=""
 window_pid=""
 locker_pid=""
-daemon_user=""
+shot_prefix=locker-
 source "$(dirname "$0")/xorg_session.sh"
 
 cleanup() {
   [ -n "$locker_pid" ] && kill -9 "$locker_pid" 2>/dev/null
-  if [ -n "$daemon_user" ]; then
-    pkill -9 -u "$daemon_user" 2>/dev/null
-    sleep 0.2
-    userdel -r "$daemon_user" 2>/dev/null
-  fi
+  remove_test_user
   stop_xorg
   [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
   [ -n "$window_pid" ] && kill -9 "$window_pid" 2>/dev/null
@@ -47,14 +43,6 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/e2e_common.sh"
 
-# Whether process $1 still runs. A process that has ended but whose parent has not yet collected
-# it (a zombie) has ended.
-running() {
-  local state
-  state=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ "$state" != Z ]
-}
-
 # Waits up to 2 s from $2 (ms) for process $1 to end.
 ended_within_2s() {
   local pid=$1 start=$2
@@ -63,32 +51,6 @@ ended_within_2s() {
     sleep 0.02
   done
   ended_ms=$(($(now_ms) - start))
-}
-
-# Checks a screenshot of the area WxH+X+Y, which holds the picture scaled into it with bars.
-check_picture() {
-  local name=$1 area=$2
-  import -window root -crop "$area" +repage "$work/$name.png" &&
-    convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot failed"
-  [ -n "${SHOT_DIR:-}" ] && cp "$work/$name.png" "$SHOT_DIR/locker-$name.png"
-  local width=${area%%x*} rest=${area#*x} height
-  height=${rest%%+*}
-  local picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
-  local picture_height=$((picture_width * 3 / 4))
-  local left=$(((width - picture_width) / 2)) top=$(((height - picture_height) / 2))
-  value() { "$probe" "$work/$name.ppm" | sed -n "s/^$1=//p"; }
-  echo "$name: picture $(value picture), credit $(value credit), lit $(value lit)"
-  [ "$(value stray)" = 0 ] || fail "$name: red or blue outside the credit line"
-  [ "$(value lit)" -gt 1000 ] || fail "$name: hardly anything lit"
-  IFS=, read -r l t r b <<<"$(value picture)"
-  [ "$l" -ge "$left" ] && [ "$r" -lt $((left + picture_width)) ] &&
-    [ "$t" -ge "$top" ] && [ "$b" -lt $((top + picture_height)) ] ||
-    fail "$name: light outside the ${picture_width}x$picture_height picture at $left,$top"
-  IFS=, read -r l _ r _ <<<"$(value credit)"
-  [ "$l" != none ] || fail "$name: no credit line"
-  [ "$l" -ge $((left + picture_width * 6 / 7)) ] && [ "$r" -lt $((left + picture_width)) ] ||
-    fail "$name: the credit line is not in the picture's top-right corner"
-  [ "$(value credit_green)" -gt 10 ] || fail "$name: the credit line is not green"
 }
 
 # The savers running now, one pid a line.
@@ -215,11 +177,9 @@ case "$case_name" in
   xscreensaver-two)
     start_two_monitors
     # The daemon refuses to run as root: a user of the test's own, with a home of its own.
-    daemon_user=qvsaver$$
-    useradd --create-home --home-dir "/tmp/$daemon_user" --shell /bin/sh "$daemon_user" ||
-      fail "cannot make a user for xscreensaver"
+    make_test_user qvsaver
     # One program, never cycled, no lock, no fades: -activate shows the saver at once.
-    cat >"/tmp/$daemon_user/.xscreensaver" <<CONF
+    cat >"$test_home/.xscreensaver" <<CONF
 timeout: 1:00:00
 cycle: 0
 lock: False
@@ -232,24 +192,23 @@ mode: one
 selected: 0
 programs: "Quorvane" $saver \n
 CONF
-    chown "$daemon_user" "/tmp/$daemon_user/.xscreensaver"
-    as_user() { runuser -u "$daemon_user" -- env HOME="/tmp/$daemon_user" DISPLAY="$DISPLAY" "$@"; }
-    as_user xscreensaver -no-splash >"$work/locker.log" 2>&1 &
+    chown "$test_user" "$test_home/.xscreensaver"
+    as_test_user xscreensaver -no-splash >"$work/locker.log" 2>&1 &
     locker_pid=$!
-    for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
-    as_user xscreensaver-command -activate >/dev/null || fail "xscreensaver-command -activate failed"
+    for _ in $(seq 100); do as_test_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+    as_test_user xscreensaver-command -activate >/dev/null || fail "xscreensaver-command -activate failed"
     wait_savers 2
     wait_frames 13
     check_every_monitor active
     pids=$(savers | tr '\n' ' ')
     sleep 60
-    as_user xscreensaver-command -time >"$work/time" 2>&1
+    as_test_user xscreensaver-command -time >"$work/time" 2>&1
     echo "after 60 s: $(cat "$work/time")"
     grep -q ' blanked since' "$work/time" || fail "xscreensaver is no longer active after 60 s"
     [ "$(savers | tr '\n' ' ')" = "$pids" ] || fail "the savers changed: $pids, now $(savers)"
     # Timed from before the command, whose own start is counted against the saver.
     start=$(now_ms)
-    as_user xscreensaver-command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+    as_test_user xscreensaver-command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
     for pid in $pids; do
       while running "$pid"; do
         [ $(($(now_ms) - start)) -le 1000 ] || fail "the saver $pid still runs 1 s after -deactivate"
@@ -258,7 +217,7 @@ CONF
     done
     echo "-deactivate: every saver gone after $(($(now_ms) - start)) ms"
     [ -z "$(savers)" ] || fail "savers run again after -deactivate: $(savers)"
-    as_user xscreensaver-command -exit >/dev/null
+    as_test_user xscreensaver-command -exit >/dev/null
     wait "$locker_pid" 2>/dev/null
     locker_pid=""
     ;;
