@@ -17,7 +17,7 @@ upstream_version=${package_version#*:}
 upstream_version=${upstream_version%-*}
 if [ "$upstream_version" != "$version" ]; then
   echo "debian/changelog's version $package_version does not match the project's $version" \
-    "(CMakeLists.txt): add a debian/changelog entry for $version (dch -v $version-1)" >&2
+    "(CMakeLists.txt): make them agree, e.g. with a debian/changelog entry for $version-1" >&2
   exit 1
 fi
 rm -rf dist
@@ -67,7 +67,7 @@ echo "Debian package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Section Maintainer Depends Recommends
 ls "dist/quorvane-dbgsym_${package_version}_$arch.deb"
 # Everything lintian reports, down to its pedantic remarks; errors and warnings fail.
-lintian --display-info --pedantic --show-overrides --fail-on error,warning "$changes" \
+lintian --display-info --pedantic --fail-on error,warning "$changes" \
   "$deb_build/quorvane_$package_version.dsc"
 echo "lintian: no errors or warnings"
 
