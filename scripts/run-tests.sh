@@ -31,13 +31,13 @@ bash scripts/run-windows-tests.sh
 # The core and its tests on 64-bit ARM, under qemu-user.
 bash scripts/run-arm64-tests.sh
 
-# The release artifacts: the Debian package, checked with lintian, and the Windows zip; then the
-# saver as the package installs it, in a screen locker's windows.
+# The release artifacts: the Debian package, built with its unit tests and checked with lintian,
+# and the Windows zip; then the package's own tests (debian/tests) on the saver it holds, full
+# screen and in screen lockers' windows.
 bash scripts/package.sh
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x dist/quorvane_*.deb "$unpacked"
-for case in xsecurelock own-window; do
-  bash tests/e2e/saver_locker_e2e.sh "$case" "$unpacked/usr/bin/quorvane" build/tests/e2e/screen_probe \
-    build/tests/e2e/frame_watch build/tests/e2e/test_window
+for test in full-screen locker; do
+  bash "debian/tests/$test" "$unpacked/usr/bin/quorvane"
 done
