@@ -16,7 +16,6 @@ if(QUORVANE_INSTALL_DOCS)
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-
 # Listed where people pick a saver. mate-screensaver runs savers only from xscreensaver's hack
 # directory, and xscreensaver looks there first, so the saver is linked in there (their place,
 # not our libexec); the link is relative so that it holds under DESTDIR and in the package.

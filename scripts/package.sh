@@ -81,6 +81,9 @@ for file in usr/bin/quorvane usr/share/man/man6/quorvane.6.gz usr/share/applicat
   [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
 done
 desktop-file-validate "$root/usr/share/applications/quorvane.desktop"
+# Its listing where people pick a saver: the link in xscreensaver's hack directory, xscreensaver's
+# description and MATE's entry.
+QUORVANE_ROOT=$root bash tests/e2e/saver_listing_e2e.sh files
 MANWIDTH=80 man -l "$root/usr/share/man/man6/quorvane.6.gz" 2>/dev/null | grep -q "EXIT STATUS" ||
   { echo "the man page does not render" >&2; exit 1; }
 bash scripts/check-hardening.sh "$root/usr/bin/quorvane"

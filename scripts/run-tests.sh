@@ -32,12 +32,9 @@ bash scripts/run-windows-tests.sh
 bash scripts/run-arm64-tests.sh
 
 # The release artifacts: the Debian package, built with its unit tests and checked with lintian,
-# and the Windows zip; then the package's own tests (debian/tests) on the saver it holds, full
-# screen and in screen lockers' windows.
+# and the Windows zip; then the package as a user meets it: installed, its own tests
+# (debian/tests) on the installed saver, full screen and in screen lockers' windows, picked in
+# MATE's and xscreensaver's settings, and removed again without a trace.
 bash scripts/package.sh
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x dist/quorvane_*.deb "$unpacked"
-for test in full-screen locker; do
-  bash "debian/tests/$test" "$unpacked/usr/bin/quorvane"
-done
+bash tests/e2e/installed_package_e2e.sh dist/quorvane_*_"$(dpkg --print-architecture)".deb \
+  build/tests/e2e/screen_probe build/tests/e2e/frame_watch build/tests/e2e/close_request

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end tests of the saver as installed on the system, where people pick a screensaver:
-#   saver_listing_e2e.sh CASE PROBE FRAME_WATCH CLOSE_REQUEST
+#   saver_listing_e2e.sh CASE [PROBE FRAME_WATCH CLOSE_REQUEST]   (files needs none of the three)
 #   files                  the installed listing: the hack directory's link is relative and
 #                          leads to the saver, MATE's entry validates and names that link,
 #                          xscreensaver's description is well-formed and names the program
@@ -18,9 +18,9 @@
 # SHOT_DIR, when set, keeps the screenshots: the whole screen and the saver's window.
 set -u
 case_name=listing-$1
-probe=$2
-frame_watch=$3
-close_request=$4
+probe=${2:-}
+frame_watch=${3:-}
+close_request=${4:-}
 root=${QUORVANE_ROOT:-}
 hack=/usr/libexec/xscreensaver/quorvane
 entry=/usr/share/applications/screensavers/quorvane.desktop
