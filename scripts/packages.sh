@@ -9,8 +9,8 @@ TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base x
   dbus-daemon dbus-bin python3-dbus python3-gi passwd util-linux clang libclang-rt-14-dev"
 # The formatting and clang-tidy checks (scripts/check-style.sh).
 STYLE_PACKAGES="clang-format clang-tidy"
-# Making and checking the release artifacts (scripts/package.sh).
-PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db"
+# Making and checking the release artifacts (scripts/package.sh; nsis: the Windows installer).
+PACKAGE_PACKAGES="dpkg-dev lintian desktop-file-utils man-db nsis"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"

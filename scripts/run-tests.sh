@@ -2,7 +2,7 @@
 # Builds everything and runs the whole test suite, checks the formatting and clang-tidy's
 # findings, then runs the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzer, the Windows saver's tests
-# under Wine, and the release artifacts.
+# under Wine, and the release artifacts, the Windows installer tried under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -40,4 +40,12 @@ dpkg-deb -x dist/quorvane_*.deb "$unpacked"
 for case in xsecurelock own-window; do
   bash tests/e2e/saver_locker_e2e.sh "$case" "$unpacked/usr/bin/quorvane" build/tests/e2e/screen_probe \
     build/tests/e2e/frame_watch build/tests/e2e/test_window
+done
+
+# The Windows installer under Wine, each case in a fresh prefix: silent installs for the user and
+# for everyone, and the interactive pages.
+version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for case in user everyone pages; do
+  FRAME_WATCH="$PWD/build-windows/tests/wine/frame_watch" bash tests/wine/installer_wine_test.sh \
+    "$case" "dist/Quorvane-$version-setup.exe" "dist/quorvane-$version-windows-x64.zip"
 done
