@@ -69,8 +69,10 @@ Page custom OptionsPageShow OptionsPageLeave
 !insertmacro MUI_PAGE_INSTFILES
 ; Not the Screen Saver settings themselves: Windows starts the chosen saver's preview there at
 ; once, and this saver always runs full screen.
+!define MUI_FINISHPAGE_NOAUTOCLOSE  ; the details say which saver was set
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_TITLE "${PRODUCT} is installed"
-!define MUI_FINISHPAGE_TEXT "To choose the wait time, or another saver: Settings > Personalization > Lock screen > Screen saver settings (or search Windows for $\"screen saver$\").$\r$\n$\r$\nThere, the small preview and the Preview button start Quorvane full screen: a key or a pointer move ends it."
+!define MUI_FINISHPAGE_TEXT "The wait time, or another saver, are chosen in the Screen Saver settings: Settings > Personalization > Lock screen > Screen saver settings (or search Windows for $\"screen saver$\").$\r$\n$\r$\nThere, the small preview and the Preview button start Quorvane full screen; a key or a pointer move ends it."
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "&Try it now"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED

@@ -185,6 +185,47 @@ expect_unchanged_since() {
   diff "$1" "$SESSION_DIR/now.txt" || fail "changed: $2"
 }
 
+# Waits for a visible window whose title matches TITLE (a regular expression): its id in
+# PAGE_WINDOW.
+wait_for_dialog() {
+  PAGE_WINDOW=
+  for _ in $(seq 300); do
+    PAGE_WINDOW=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$PAGE_WINDOW" ] && return 0
+    sleep 0.1
+  done
+  fail "no window '$1' within 30 s"
+}
+
+# A screenshot of the page now shown, as page-N-NAME.png in the session folder; fails if it is
+# the same picture as the page before (the key did not turn the page).
+page=0
+shoot_page() {
+  local shot
+  page=$((page + 1))
+  sleep 1  # the page's controls drawn
+  shot="$SESSION_DIR/page-$page-$1.png"
+  screenshot "$shot"
+  echo "page $page: $1 ($shot)"
+  if [ -n "${last_shot:-}" ]; then
+    [ "$(compare -metric AE "$last_shot" "$shot" null: 2>&1 || true)" != 0 ] ||
+      fail "page $page ($1) looks as the page before"
+  fi
+  last_shot=$shot
+}
+
+# Waits up to 30 s for COMMAND to succeed.
+wait_until() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "not within 30 s: $*"
+}
+
+saver_gone() { ! kill -0 "$SAVER_PID" 2>/dev/null; }
+entry_gone() { ! key_exists "$uninstall_key"; }
+
 case "$case_name" in
   user)
     begin
@@ -253,6 +294,49 @@ case "$case_name" in
     start_chosen_saver
     end_with_key
     quiet_uninstall "$machine_uninstall_key"
+    expect_unchanged_since "$SESSION_DIR/fresh.txt" "left after the uninstall"
+    ;;
+  pages)
+    begin
+    snapshot "$SESSION_DIR/fresh.txt"
+    "$WINE" "$setup" >"$SESSION_DIR/setup.log" 2>&1 &
+    setup_pid=$!
+    wait_for_dialog "Quorvane Screensaver Setup"
+    shoot_page welcome
+    xdotool key Return
+    shoot_page options  # just for me, and as the screen saver: the defaults
+    xdotool key Return
+    wait_until key_exists "$uninstall_key"
+    shoot_page installed
+    xdotool key Return
+    shoot_page finish
+    xdotool key alt+t  # "Try it now"
+    shoot_page finish-try-it
+    xdotool key Return
+    wait_until pgrep -f 'Quorvane\.scr /s' >/dev/null
+    SAVER_PID=$(pgrep -f 'Quorvane\.scr /s' | head -n 1)
+    wait_for_window
+    warm_up
+    xdotool type q
+    wait_until saver_gone
+    SAVER_PID=
+    status=0
+    wait "$setup_pid" || status=$?
+    [ "$status" = 0 ] || fail "the interactive install ended with status $status"
+    read_key "$uninstall_key"
+    dir=${REG[InstallLocation]}
+    expect_installed "$uninstall_key" "$dir" "$dir\\Quorvane.scr"
+
+    read_key "$uninstall_key"
+    "$WINE" "$(sed 's/^"\(.*\)"$/\1/' <<<"${REG[UninstallString]}")" >>"$SESSION_DIR/setup.log" 2>&1 ||
+      fail "the uninstaller did not start"
+    wait_for_dialog "Quorvane Screensaver Uninstall ?"  # NSIS ends the title with a space
+    shoot_page uninstall-confirm
+    xdotool key Return
+    wait_until entry_gone
+    shoot_page uninstalled
+    xdotool key Return
+    wait_for_uninstaller
     expect_unchanged_since "$SESSION_DIR/fresh.txt" "left after the uninstall"
     ;;
   *)
