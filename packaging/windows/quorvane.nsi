@@ -335,9 +335,21 @@ Function un.onInit
   ${AndIf} $0 == $INSTDIR
     StrCpy $AllUsers 1
     SetShellVarContext all
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/ELEVATED" $R1
+    ${IfNot} ${Errors}
+      StrCpy $Elevated 1
+    ${EndIf}
     Call un.IsElevated
     ${If} $0 = 0
-      StrCpy $0 "_?=$INSTDIR"
+    ${AndIf} $Elevated = 1
+      ; Started to be elevated, and still without the rights: never ask again in a loop.
+      MessageBox MB_ICONSTOP "Removing ${PRODUCT} for everyone needs administrator rights." /SD IDOK
+      SetErrorLevel ${EXIT_ELEVATION}
+      Quit
+    ${ElseIf} $0 = 0
+      StrCpy $0 "/ELEVATED _?=$INSTDIR"  ; NSIS takes _?= last, as the rest of the line
       ${If} ${Silent}
         StrCpy $0 "/S $0"
       ${EndIf}
