@@ -249,18 +249,24 @@ Function CheckWritable
 FunctionEnd
 
 ; Push FILE, Call ReplaceWithNew: FILE.new takes FILE's place. Fails (with the exit code) when
-; FILE cannot be deleted, which is when it runs; FILE is then left as it was.
+; FILE cannot be deleted, which is when it runs; FILE is then left as it was, and no new copy
+; stays behind.
 Function ReplaceWithNew
   Exch $R0
+  ClearErrors
   Delete $R0
-  ${If} ${FileExists} $R0
-    Delete "$R0.new"
-    Pop $R0
+  ${IfNot} ${FileExists} $R0
+    Rename "$R0.new" $R0
+  ${EndIf}
+  ${If} ${Errors}
+  ${OrIf} ${FileExists} "$R0.new"
+    Delete "$INSTDIR\Quorvane.scr.new"
+    Delete "$SYSDIR\Quorvane.scr.new"
     MessageBox MB_ICONSTOP "$R0 is in use: ${PRODUCT} may be running. End it, then install again." /SD IDOK
+    Pop $R0
     SetErrorLevel ${EXIT_SAVER_RUNNING}
     Abort
   ${EndIf}
-  Rename "$R0.new" $R0
   Pop $R0
 FunctionEnd
 

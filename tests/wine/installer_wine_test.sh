@@ -328,8 +328,8 @@ case "$case_name" in
     expect_installed "$uninstall_key" "$dir" "$dir\\Quorvane.scr"
 
     read_key "$uninstall_key"
-    "$WINE" "$(sed 's/^"\(.*\)"$/\1/' <<<"${REG[UninstallString]}")" >>"$SESSION_DIR/setup.log" 2>&1 ||
-      fail "the uninstaller did not start"
+    uninstaller=${REG[UninstallString]#\"}
+    "$WINE" "${uninstaller%\"}" >>"$SESSION_DIR/setup.log" 2>&1 || fail "the uninstaller did not start"
     wait_for_dialog "Quorvane Screensaver Uninstall ?"  # NSIS ends the title with a space
     shoot_page uninstall-confirm
     xdotool key Return
