@@ -4,9 +4,12 @@
 ;
 ; Per user by default, with no administrator rights: %LOCALAPPDATA%\Programs\Quorvane. With
 ; /ALLUSERS (or the choice on the options page) for everyone: %ProgramFiles%\Quorvane and
-; System32, where the Screen Saver settings list savers; only then does it ask for elevation. /NOSCREENSAVER leaves the user's screen saver as it is. Silent with /S.
+; System32, where the Screen Saver settings list savers; only then does it ask for elevation.
+; /NOSCREENSAVER leaves the user's screen saver as it is; /S is silent; /D=FOLDER (last) picks
+; the folder.
 ;
-; Exit codes, the same in silent and interactive runs:
+; Exit codes of the installer, silent or not (the uninstaller's copy in the temporary folder
+; uses 3 and 6 too; the Uninstall.exe that starts it returns at once):
 !define EXIT_SAVER_RUNNING 3  ; the saver runs, or its file is in use
 !define EXIT_NEWER_INSTALLED 4
 !define EXIT_NOT_WRITABLE 5   ; the install folder (or System32) cannot be written
