@@ -148,9 +148,19 @@ quiet_uninstall() {
   wait_for_uninstaller
 }
 
+# The processes of this session's prefix whose command line matches PATTERN (pgrep -f): other
+# Wine sessions may run on the same machine.
+session_processes() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+
 wait_for_uninstaller() {
   for _ in $(seq 300); do
-    pgrep -f '\\~nsu[^\\]*\.tmp\\' >/dev/null || return 0
+    [ -n "$(session_processes '\\~nsu[^\\]*\.tmp\\')" ] || return 0
     sleep 0.1
   done
   fail "the uninstaller still runs after 30 s"
@@ -223,6 +233,7 @@ wait_until() {
   fail "not within 30 s: $*"
 }
 
+saver_started() { [ -n "$(session_processes 'Quorvane\.scr"? /s')" ]; }
 saver_gone() { ! kill -0 "$SAVER_PID" 2>/dev/null; }
 entry_gone() { ! key_exists "$uninstall_key"; }
 
@@ -313,8 +324,8 @@ case "$case_name" in
     xdotool key alt+t  # "Try it now"
     shoot_page finish-try-it
     xdotool key Return
-    wait_until pgrep -f 'Quorvane\.scr /s' >/dev/null
-    SAVER_PID=$(pgrep -f 'Quorvane\.scr /s' | head -n 1)
+    wait_until saver_started
+    SAVER_PID=$(session_processes 'Quorvane\.scr"? /s' | head -n 1)
     wait_for_window
     warm_up
     xdotool type q
