@@ -108,7 +108,7 @@ expect_installed() {
   expect_value QuietUninstallString "\"$dir\\Uninstall.exe\" /S"
   expect_value NoModify 1
   expect_value NoRepair 1
-  # The sizes of the files in KiB, each rounded up, within one.
+  # The sizes of the files in KiB (each rounded up), give or take a few.
   size=$(du -k --apparent-size "$unix_dir"/* "$(unix_path "$saver")" | sort -u -k2 |
     awk '{ s += $1 } END { print s }')
   [ "${REG[EstimatedSize]}" -ge $((size - 3)) ] && [ "${REG[EstimatedSize]}" -le $((size + 3)) ] ||
