@@ -100,4 +100,14 @@ zip="$PWD/dist/quorvane-$version-windows-x64.zip"
 (cd "$staging" && cmake -E tar cf "$zip" --format=zip Quorvane.scr INSTALL.txt LICENSE.txt)
 rm -rf "$staging"
 echo "Windows zip: $zip"
+
+# Windows: the installer, from our NSIS script, with the same saver and licence as the zip. The
+# icon is the saver's own.
+staging=$(mktemp -d)
+(cd "$staging" && cmake -E tar xf "$zip" Quorvane.scr LICENSE.txt)
+setup="$PWD/dist/Quorvane-$version-setup.exe"
+makensis -V2 -WX -DVERSION="$version" -DSCR="$staging/Quorvane.scr" -DLICENSE="$staging/LICENSE.txt" \
+  -DICON="$PWD/platform/win32/quorvane.ico" -DOUTFILE="$setup" packaging/windows/quorvane.nsi
+rm -rf "$staging"
+echo "Windows installer: $setup"
 ls -l dist

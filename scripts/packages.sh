@@ -12,8 +12,8 @@ TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base x
 STYLE_PACKAGES="clang-format clang-tidy"
 # Making and checking the release artifacts (scripts/package.sh): git for the copy of the sources
 # that the Debian package is built from, the package's build (debian/control's Build-Depends, its
-# unit tests' included) and its checks.
-PACKAGE_PACKAGES="git dpkg-dev debhelper build-essential libgtest-dev lintian desktop-file-utils man-db"
+# unit tests' included) and its checks, and nsis for the Windows installer.
+PACKAGE_PACKAGES="git dpkg-dev debhelper build-essential libgtest-dev lintian desktop-file-utils man-db nsis"
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"
