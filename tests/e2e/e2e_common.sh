@@ -16,6 +16,8 @@
 #   now_ms                    the clock in milliseconds
 #   wait_saver_window         waits for the saver's window; sets window
 #   wait_exit SECONDS         waits for the saver to exit; sets exit_status
+#   titled_window TITLE       the id of a top-level window of that title, or nothing
+#                             (xdotool misses titles set only as UTF-8, as SDL's box sets them)
 
 # Ends the test as failed, with the end of each of the logs.
 fail() {
@@ -81,4 +83,9 @@ wait_exit() {
     sleep 0.05
   done
   return 1
+}
+
+titled_window() {
+  xwininfo -root -children 2>/dev/null |
+    awk -v title="\"$1\":" 'index($0, title) { print $1; exit }' || true
 }
