@@ -52,6 +52,10 @@ check_outputs() {
 start_compositor "$compositor_name"
 before=$(outputs)
 [ -n "$(compositor_outputs)" ] || fail "no outputs reported by $compositor_name"
+# The red background shows before the saver starts: what the check below looks for is there.
+wayland_shot "$work/desktop.png" || fail "no screenshot"
+[ "$(red_pixels "$work/desktop.png" "$(identify -format '%wx%h' "$work/desktop.png")+0+0")" -gt 100000 ] ||
+  fail "the background is not red before the saver starts"
 echo "outputs: $(tr '\n' ' ' <<<"$before")"
 for driver in "" wayland; do
   run=(env)

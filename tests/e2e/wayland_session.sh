@@ -35,6 +35,7 @@ enter_wayland_sandbox() {
     mount --make-rprivate /
     mount -t tmpfs -o mode=1777 quorvane-wayland-tmp /tmp
     mkdir -m 700 /tmp/runtime /tmp/home
+    mkdir -m 1777 /tmp/.X11-unix
     chown "$0" /tmp/runtime /tmp/home
     exec setpriv --reuid="$0" --regid="$0" --init-groups --inh-caps=-all -- \
       env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
