@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux saver on a headless Wayland compositor, through its Xwayland.
 #   saver_wayland_e2e.sh COMPOSITOR SAVER FRAME_WATCH
-# COMPOSITOR is sway or weston (weston has no seat when headless). On one compositor session,
+# COMPOSITOR is sway or weston (weston has no seat when headless); mutter and kwin_wayland run
+# the same checks but the picture's (saver_desktops_wayland.sh, by hand). On one compositor session,
 # with SDL_VIDEODRIVER unset and then set to wayland (as many users of wlroots compositors have
 # it): the output's red background is covered and none of it shows, Xwayland's and the
 # compositor's outputs stay as they were before, during and after, a typed key ends the saver
@@ -53,9 +54,17 @@ start_compositor "$compositor_name"
 before=$(outputs)
 [ -n "$(compositor_outputs)" ] || fail "no outputs reported by $compositor_name"
 # The red background shows before the saver starts: what the check below looks for is there.
-wayland_shot "$work/desktop.png" || fail "no screenshot"
-[ "$(red_pixels "$work/desktop.png" "$(identify -format '%wx%h' "$work/desktop.png")+0+0")" -gt 100000 ] ||
-  fail "the background is not red before the saver starts"
+wayland_shot "$work/desktop.png"
+case $? in
+  0) screenshots=1 ;;
+  2) screenshots="" && echo "no screenshots on $compositor_name: the picture is not checked" ;;
+  *) fail "no screenshot" ;;
+esac
+if [ -n "$screenshots" ]; then
+  size=$(identify -format '%wx%h' "$work/desktop.png")
+  [ "$(red_pixels "$work/desktop.png" "$size+0+0")" -gt 100000 ] ||
+    fail "the background is not red before the saver starts"
+fi
 echo "outputs: $(tr '\n' ' ' <<<"$before")"
 for driver in "" wayland; do
   run=(env)
@@ -65,13 +74,15 @@ for driver in "" wayland; do
   start_saver "${run[@]}"
   warm_up
   check_outputs "while the saver runs"
-  shot="$work/${driver:-x11}.png"
-  wayland_shot "$shot" || fail "no screenshot"
-  [ -n "${SHOT_DIR:-}" ] && cp "$shot" "$SHOT_DIR/$compositor_name-${driver:-x11}.png"
-  size=$(identify -format '%wx%h' "$shot")
-  [ "$(red_pixels "$shot" "$size+0+0")" = 0 ] || fail "the red background shows ($size)"
-  lit=$(convert "$shot" -alpha off -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:)
-  [ "$lit" -gt 5000 ] || fail "hardly anything but black on the screen ($lit pixels)"
+  if [ -n "$screenshots" ]; then
+    shot="$work/${driver:-x11}.png"
+    wayland_shot "$shot" || fail "no screenshot"
+    [ -n "${SHOT_DIR:-}" ] && cp "$shot" "$SHOT_DIR/$compositor_name-${driver:-x11}.png"
+    [ "$(red_pixels "$shot" "$size+0+0")" = 0 ] || fail "the red background shows ($size)"
+    lit=$(convert "$shot" -alpha off -fill white +opaque black \
+      -format '%[fx:round(mean*w*h)]' info:)
+    [ "$lit" -gt 5000 ] || fail "hardly anything but black on the screen ($lit pixels)"
+  fi
   xdotool type q
   wait_exit 10 || fail "a typed character did not end the saver"
   [ "$exit_status" = 0 ] || fail "exit status $exit_status after a key"

@@ -7,11 +7,12 @@
 #                                      user (made for the run unless it exists), and returns its
 #                                      status; the user made is removed again
 #   start_compositor COMPOSITOR        inside: starts sway or weston on a 1920 x 1080 output
-#                                      with a red background; exports WAYLAND_DISPLAY and DISPLAY
-#                                      (and SWAYSOCK); sets compositor_pid
+#                                      with a red background (or mutter or kwin_wayland, with a
+#                                      session bus, as they come); exports WAYLAND_DISPLAY and
+#                                      DISPLAY (and SWAYSOCK); sets compositor_pid
 #   compositor_outputs                 the outputs as the compositor reports them (sway)
 #   wayland_shot PNG                   a screenshot of the whole output (grim, weston's
-#                                      screenshooter)
+#                                      screenshooter); status 2 where there is no way here
 #   stop_compositor                    ends it
 wayland_user=quorvane-wayland-test
 compositor_pid=""
@@ -92,13 +93,27 @@ start_compositor() {
       compositor_pid=$!
       echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
       ;;
+    mutter | kwin_wayland)
+      # GNOME's and KDE's compositors want a session bus; software GL draws.
+      start_session_bus
+      if [ "$compositor" = mutter ]; then
+        LIBGL_ALWAYS_SOFTWARE=1 mutter --wayland --headless --virtual-monitor 1920x1080 \
+          --wayland-display=wayland-quorvane >"$log" 2>&1 &
+      else
+        LIBGL_ALWAYS_SOFTWARE=1 kwin_wayland --virtual --width 1920 --height 1080 --xwayland \
+          --socket wayland-quorvane --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
+      fi
+      compositor_pid=$!
+      echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
+      ;;
     *) fail "unknown compositor $compositor" ;;
   esac
   for _ in $(seq 400); do
     kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor ended at start: $(tail -n 5 "$log")"
     case "$compositor" in
       sway) [ -s /tmp/compositor.env ] && break ;;
-      weston) [ -S /tmp/runtime/wayland-quorvane ] && [ -S /tmp/.X11-unix/X0 ] &&
+      weston | mutter | kwin_wayland) [ -S /tmp/runtime/wayland-quorvane ] &&
+        [ -S /tmp/.X11-unix/X0 ] &&
         mv /tmp/compositor.env.wanted /tmp/compositor.env && break ;;
     esac
     sleep 0.05
@@ -132,11 +147,24 @@ wayland_shot() {
       (cd "$folder" && weston-screenshooter) >/dev/null 2>&1 || return 1
       mv "$folder"/*.png "$1" && rmdir "$folder"
       ;;
+    *) return 2 ;;  # GNOME's and KDE's take screenshots through PipeWire: not done here
   esac
 }
 
+start_session_bus() {
+  local address
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>/tmp/bus.pid) ||
+    fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
 stop_compositor() {
-  [ -n "$compositor_pid" ] || return 0
-  kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
-  compositor_pid=""
+  if [ -n "$compositor_pid" ]; then
+    kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
+    compositor_pid=""
+  fi
+  if [ -s /tmp/bus.pid ]; then
+    kill "$(cat /tmp/bus.pid)" 2>/dev/null
+    rm -f /tmp/bus.pid
+  fi
 }
