@@ -100,7 +100,10 @@ start_compositor() {
         LIBGL_ALWAYS_SOFTWARE=1 mutter --wayland --headless --virtual-monitor 1920x1080 \
           --wayland-display=wayland-quorvane >"$log" 2>&1 &
       else
-        LIBGL_ALWAYS_SOFTWARE=1 kwin_wayland --virtual --width 1920 --height 1080 --xwayland \
+        # A copy without the file capability (CAP_SYS_RESOURCE) that the installed program carries:
+        # where the capability bounding set lacks it, as in a container, exec refuses the file.
+        cp /usr/bin/kwin_wayland /tmp/kwin_wayland
+        LIBGL_ALWAYS_SOFTWARE=1 /tmp/kwin_wayland --virtual --width 1920 --height 1080 --xwayland \
           --socket wayland-quorvane --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
       fi
       compositor_pid=$!
@@ -121,6 +124,11 @@ start_compositor() {
   [ -s /tmp/compositor.env ] || fail "$compositor did not come up within 20 s"
   read -r WAYLAND_DISPLAY DISPLAY SWAYSOCK </tmp/compositor.env
   export WAYLAND_DISPLAY DISPLAY SWAYSOCK
+  # mutter's Xwayland takes only clients with its cookie.
+  local cookie
+  for cookie in /tmp/runtime/.mutter-Xwaylandauth.*; do
+    [ -f "$cookie" ] && export XAUTHORITY=$cookie
+  done
   # Xwayland may start on the first X client: wait for it to answer.
   for _ in $(seq 400); do
     xrandr --current >/dev/null 2>&1 && return 0
