@@ -102,6 +102,7 @@ monitor_layout() {
 
 # For the tests that paint the root red: any red left inside a monitor is desktop showing through.
 red_pixels() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque red -fill white -opaque red \
-    -format '%[fx:round(mean*w*h)]' info:
+  # -precision: a count of a million or more would otherwise come out as 1e+06.
+  convert "$1" -crop "$2" +repage -precision 16 -alpha off -fill black +opaque red \
+    -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
 }

@@ -61,7 +61,14 @@ case $? in
   *) fail "no screenshot" ;;
 esac
 if [ -n "$screenshots" ]; then
+  # The compositor's background client may still be on its way.
   size=$(identify -format '%wx%h' "$work/desktop.png")
+  for _ in $(seq 40); do
+    [ "$(red_pixels "$work/desktop.png" "$size+0+0")" -gt 100000 ] && break
+    sleep 0.25
+    wayland_shot "$work/desktop.png" || fail "no screenshot"
+  done
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/desktop.png" "$SHOT_DIR/$compositor_name-desktop.png"
   [ "$(red_pixels "$work/desktop.png" "$size+0+0")" -gt 100000 ] ||
     fail "the background is not red before the saver starts"
 fi
@@ -79,7 +86,7 @@ for driver in "" wayland; do
     wayland_shot "$shot" || fail "no screenshot"
     [ -n "${SHOT_DIR:-}" ] && cp "$shot" "$SHOT_DIR/$compositor_name-${driver:-x11}.png"
     [ "$(red_pixels "$shot" "$size+0+0")" = 0 ] || fail "the red background shows ($size)"
-    lit=$(convert "$shot" -alpha off -fill white +opaque black \
+    lit=$(convert "$shot" -precision 16 -alpha off -fill white +opaque black \
       -format '%[fx:round(mean*w*h)]' info:)
     [ "$lit" -gt 5000 ] || fail "hardly anything but black on the screen ($lit pixels)"
   fi
