@@ -19,7 +19,7 @@ source "$(dirname "$0")/wayland_session.sh"
 
 if [ -z "${QUORVANE_WAYLAND_INSIDE:-}" ]; then
   wayland_available "$compositor_name" || {
-    echo "skipped [$case_name]: needs root, $compositor_name, Xwayland, unshare and setpriv"
+    echo "skipped [$case_name]: needs root, $compositor_name, Xwayland and new namespaces"
     exit 77
   }
   enter_wayland_sandbox "$0" "$@"

@@ -2,7 +2,7 @@
 # user (sway refuses root) in private mount and network namespaces with a /tmp of their own, so
 # that its Xwayland meets no other X server (X sockets live in /tmp and in the abstract socket
 # namespace, which is the network namespace's). Sourced by a test script after e2e_common.sh.
-#   wayland_available COMPOSITOR       root, the compositor, Xwayland and the namespaces' tools
+#   wayland_available COMPOSITOR       root, the compositor, Xwayland, and namespaces to be had
 #   enter_wayland_sandbox SCRIPT ARGS  re-runs SCRIPT with ARGS inside the namespaces, as the test
 #                                      user (made for the run unless it exists), and returns its
 #                                      status; the user made is removed again
@@ -20,7 +20,8 @@ compositor=""
 
 wayland_available() {
   [ "$(id -u)" -eq 0 ] && command -v "$1" >/dev/null && command -v Xwayland >/dev/null &&
-    command -v unshare >/dev/null && command -v setpriv >/dev/null && command -v useradd >/dev/null
+    command -v setpriv >/dev/null && command -v useradd >/dev/null &&
+    unshare --mount --net true 2>/dev/null
 }
 
 enter_wayland_sandbox() {
