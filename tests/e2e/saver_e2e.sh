@@ -225,6 +225,15 @@ case "$case_name" in
     [ "$status" -ne 0 ] || fail "exit status 0 without a display"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
     grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
+    # A Wayland session with no X server: refused at once, whatever SDL_VIDEODRIVER says.
+    for driver in "" wayland; do
+      env -u DISPLAY WAYLAND_DISPLAY=wayland-quorvane-none SDL_VIDEODRIVER="$driver" "$saver" \
+        >"$work/out" 2>"$work/err"
+      status=$?
+      [ "$status" = 1 ] || fail "exit status $status with only WAYLAND_DISPLAY ($driver)"
+      [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "no X server" "$work/err" ||
+        fail "unclear message with only WAYLAND_DISPLAY: $(cat "$work/err")"
+    done
     ;;
   *)
     fail "unknown case"
