@@ -30,7 +30,6 @@ for i in $(seq "$runs"); do
   wait_saver_window
   export FRAME_WATCH_WINDOW=$window
   warm_up
-
   xdotool type q
   wait_exit 10 || fail "run $i: a key did not end the saver"
   [ "$exit_status" = 0 ] || fail "run $i: exit status $exit_status"
