@@ -32,7 +32,8 @@ enter_wayland_sandbox() {
     made_user=1
   fi
   # The private /tmp hides the caller's; the test user gets a runtime folder and a home in it.
-  unshare --mount --net --fork -- bash -c '
+  # SHOT_DIR (a folder outside /tmp that the test user may write) keeps the screenshots.
+  SHOT_DIR=${SHOT_DIR:-} unshare --mount --net --fork -- bash -c '
     set -e
     mount --make-rprivate /
     mount -t tmpfs -o mode=1777 quorvane-wayland-tmp /tmp
@@ -41,7 +42,7 @@ enter_wayland_sandbox() {
     chown "$0" /tmp/runtime /tmp/home
     exec setpriv --reuid="$0" --regid="$0" --init-groups --inh-caps=-all -- \
       env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
-      LANG=C.UTF-8 QUORVANE_WAYLAND_INSIDE=1 ${QUORVANE_E2E_PASS_ENV:-} bash "$@"' \
+      LANG=C.UTF-8 QUORVANE_WAYLAND_INSIDE=1 SHOT_DIR="$SHOT_DIR" bash "$@"' \
     "$wayland_user" "$@"
   status=$?
   if [ -n "$made_user" ]; then
