@@ -25,6 +25,10 @@
 #                             daemons that refuse root: sets test_user and test_home
 #   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
 #   remove_test_user          ends the user's processes and removes it (for the clean-up)
+#   monitor_layout            every lit monitor's output, mode and place, one a line (xrandr)
+#   red_pixels PNG WxH+X+Y    how many pure red pixels an area of a screenshot holds
+#   titled_window TITLE       the id of a top-level window of that title, or nothing
+#                             (xdotool misses titles set only as UTF-8, as SDL's box sets them)
 
 # Ends the test as failed, with the end of each of the logs.
 fail() {
@@ -161,4 +165,24 @@ remove_test_user() {
   sleep 0.2
   userdel -r "$test_user" 2>/dev/null
   test_user=""
+}
+
+titled_window() {
+  xwininfo -root -children 2>/dev/null |
+    awk -v title="\"$1\":" 'index($0, title) { print $1; exit }' || true
+}
+
+# e.g. "DUMMY0 1280x1024+1024+0" and "DUMMY1 1024x768+0+0", sorted by output. (The dummy driver
+# calls every output but the first disconnected, lit or not.)
+monitor_layout() {
+  xrandr --current 2>/dev/null |
+    sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
+    sort
+}
+
+# For the tests that paint the root red: any red left inside a monitor is desktop showing through.
+red_pixels() {
+  # -precision: a count of a million or more would otherwise come out as 1e+06.
+  convert "$1" -crop "$2" +repage -precision 16 -alpha off -fill black +opaque red \
+    -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
 }
