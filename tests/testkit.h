@@ -67,7 +67,7 @@ class Screenshot {
 };
 
 // The box around every pixel that is not `background`, in the rows from `rowsFrom` up to (not
-// including) `rowsTo` (the last row when negative).
+// including) `rowsTo`, or to the last row when `rowsTo` is negative.
 Box Differing(const Screenshot& shot, std::uint16_t background, int rowsFrom = 0, int rowsTo = -1);
 // How many pixels inside the box are `colour`.
 int CountInBox(const Screenshot& shot, const Box& box, std::uint16_t colour);
