@@ -17,23 +17,9 @@ fail_logs=("$work/saver.err")
 xvfb_pid=""
 saver_pid=""
 other_pid=""
-
-cleanup() {
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null && wait "$other_pid" 2>/dev/null
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+cleanup_pids=(other_pid)
 source "$(dirname "$0")/e2e_common.sh"
-
-# Starts the saver (extra arguments are passed on) and waits for its window.
-start_saver() {
-  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  wait_saver_window
-}
+trap cleanup EXIT
 
 still_running() { kill -0 "$saver_pid" 2>/dev/null; }
 
@@ -191,8 +177,7 @@ case "$case_name" in
     # Each termination signal ends it with status 1 and takes the box along; Return answers it.
     start_xvfb 800x600x8
     for way in TERM INT HUP Return; do
-      "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-      saver_pid=$!
+      launch_saver
       # The line on stderr comes first, once the saver's own window is gone; then the box.
       box=""
       for _ in $(seq 400); do

@@ -30,17 +30,11 @@ fi
 work=$(mktemp -d)
 fail_logs=("$work/saver.err" /tmp/compositor.log)
 saver_pid=""
-cleanup() {
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  stop_compositor
-}
 trap cleanup EXIT
 
-start_saver() {
-  "$@" "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  wait_saver_window
-  # Xwayland's root window shows nothing of it: frames are watched in the saver's window.
+# Xwayland's root window shows nothing of the saver: frames are watched in its own window.
+start_watched_saver() {
+  start_saver
   export FRAME_WATCH_WINDOW=$window
 }
 
@@ -74,11 +68,10 @@ if [ -n "$screenshots" ]; then
 fi
 echo "outputs: $(tr '\n' ' ' <<<"$before")"
 for driver in "" wayland; do
-  run=(env)
-  if [ -n "$driver" ]; then run=(env SDL_VIDEODRIVER="$driver"); fi
+  if [ -n "$driver" ]; then export SDL_VIDEODRIVER=$driver; else unset SDL_VIDEODRIVER; fi
   label="SDL_VIDEODRIVER=${driver:-unset}"
   case_name="wayland-$compositor_name, $label"
-  start_saver "${run[@]}"
+  start_watched_saver
   warm_up
   check_outputs "while the saver runs"
   if [ -n "$screenshots" ]; then
@@ -94,7 +87,7 @@ for driver in "" wayland; do
   wait_exit 10 || fail "a typed character did not end the saver"
   [ "$exit_status" = 0 ] || fail "exit status $exit_status after a key"
   check_outputs "after a key"
-  start_saver "${run[@]}"
+  start_watched_saver
   wait_frames 2
   kill -s TERM "$saver_pid"
   wait_exit 10 || fail "SIGTERM did not end the saver"
@@ -105,7 +98,7 @@ done
 
 case_name="wayland-$compositor_name, no X display"
 start=$(now_ms)
-env -u DISPLAY "${run[@]:1}" "$saver" >"$work/saver.out" 2>"$work/saver.err"
+env -u DISPLAY "$saver" >"$work/saver.out" 2>"$work/saver.err"
 status=$?
 took=$(($(now_ms) - start))
 [ "$status" = 1 ] || fail "exit status $status without an X display"

@@ -2,7 +2,7 @@
 # itself with a configuration of its own, unlike Xvfb able to switch display modes. Sourced by a
 # test script that has set $work (a temporary folder) and sourced e2e_common.sh (for fail).
 #   start_xorg CONFIGURATION   starts the server, exports DISPLAY, sets xorg_pid
-#   stop_xorg                  ends it (also to be called from the script's exit trap)
+#   stop_xorg                  ends it (e2e_common.sh's cleanup calls it on exit)
 #   add_second_monitor SIDE    turns on a second monitor, 1024 x 768, left or right of the primary
 # (monitor_layout and red_pixels are e2e_common.sh's.)
 # Configurations:
