@@ -25,7 +25,22 @@ wayland_available() {
 }
 
 enter_wayland_sandbox() {
-  local made_user="" status
+  local made_user="" status stage arg
+  # The test user must reach the script and the programs wherever the caller's checkout is
+  # (under /tmp, which the sandbox hides, or in a home the user may not enter): a copy of each in
+  # a folder of the test's own outside /tmp. Arguments that name no file pass as they are.
+  stage=$(mktemp -d /var/tmp/quorvane-wayland.XXXXXX) || fail "cannot make a staging folder"
+  chmod 755 "$stage"
+  cp "$(dirname "$1")"/*.sh "$stage/"
+  local args=("$stage/$(basename "$1")")
+  shift
+  for arg in "$@"; do
+    if [ -f "$arg" ]; then
+      cp "$arg" "$stage/" && args+=("$stage/$(basename "$arg")")
+    else
+      args+=("$arg")
+    fi
+  done
   if ! id "$wayland_user" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
       "$wayland_user" || fail "cannot make the user $wayland_user"
@@ -43,8 +58,9 @@ enter_wayland_sandbox() {
     exec setpriv --reuid="$0" --regid="$0" --init-groups --inh-caps=-all -- \
       env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
       LANG=C.UTF-8 QUORVANE_WAYLAND_INSIDE=1 SHOT_DIR="$SHOT_DIR" bash "$@"' \
-    "$wayland_user" "$@"
+    "$wayland_user" "${args[@]}"
   status=$?
+  rm -rf "$stage"
   if [ -n "$made_user" ]; then
     # userdel refuses while a process of the user's is still on its way out.
     for _ in $(seq 100); do
