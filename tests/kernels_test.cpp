@@ -27,8 +27,7 @@ TEST(Kernels, EachFieldRunsTheBestSetThatCanTakeIt) {
   EXPECT_EQ(field::KernelsFor(*f),
             simd::HasAvx2AndBmi2() ? simd::TKernelSet::Avx2 : simd::TKernelSet::Portable);
   f->Kernels = simd::TKernelSet::Avx2;
-  EXPECT_EQ(field::KernelsFor(*f),
-            simd::HasAvx2AndBmi2() ? simd::TKernelSet::Avx2 : simd::TKernelSet::Plain);
+  EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Avx2);  // RunKernel replaces it if need be
   f->Kernels = simd::TKernelSet::Portable;
   EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Portable);
   for (int channel : {-1, 3}) {
