@@ -1,15 +1,5 @@
-// quorvane-timing: the per-frame routines of the product, on one kernel set, and of the plain
-// reference, timed in the same run on the same field (bench_field.h) with the steady clock. It
-// needs nothing beyond the saver's own libraries, so it runs wherever the saver's tests run, under
-// Wine included. Each routine is timed kRepetitions times, product and reference in turn, every
-// time from the same field; the medians are printed:
-//
-//   kernels=<the set used>
-//   step product_ns=<median> reference_ns=<median>
-//   glow ...   compose ...   tick ...   (tick: step, glow and composition together)
-//
-//   quorvane-timing [--kernels auto|plain|portable|avx2] [--generations N]
-// A set that this CPU or build cannot run is an error (exit status 2), as is bad input.
+// quorvane-timing: the per-frame routines of one kernel set and of the plain reference, timed in
+// turn on the same field, medians printed. Its output and options: README.md, Developer tools.
 #include <algorithm>
 #include <charconv>
 #include <chrono>

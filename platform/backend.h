@@ -1,9 +1,5 @@
-// The services a backend gives the portable application object. A backend is the only code that
-// talks to SDL, Win32 or a virtual clock; everything above this interface is shared.
-//
-// Backend checklist (each backend's header says which it implements and how):
-//   full screen with mode fallback, hidden pointer, opaque text, frame clock, event wait,
-//   activation, error box.
+// The services a backend gives the portable application object; everything above it is shared.
+// What each backend does: docs/backends.md.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,5 @@
-// The plumbing that every backend shares: events queued and handed out one at a time by one wait
-// loop, the pointer's display count, the title, the error line on stderr, and the clock services.
-// A backend says only how its system's events are taken and how it sleeps; a backend with a clock
-// of its own (the system's, or a virtual one) also says how the wait's time is measured.
-//
-// The wait, for each call: take what is ready (skipped before the first sleep when the backend
-// asks), hand out the first queued event, give up once the time-out has passed, else sleep for
-// what is left of it and go round again.
+// The plumbing every backend shares: the event queue and its one wait loop, the pointer count,
+// the title, the error line and the clock services (docs/backends.md).
 #pragma once
 
 #include <cstdint>

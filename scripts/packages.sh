@@ -8,6 +8,11 @@ TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base x
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock xscreensaver
   dbus-daemon dbus-bin python3-dbus python3-gi passwd util-linux clang libclang-rt-14-dev
   mate-screensaver dconf-gsettings-backend libglib2.0-bin desktop-file-utils"
+# The saver on headless Wayland compositors through Xwayland (tests/e2e/saver_wayland_e2e.sh):
+# the compositors, their screenshot tools, and sway's background painter.
+WAYLAND_PACKAGES="sway swaybg grim weston xwayland util-linux passwd x11-xserver-utils"
+# Only tests/e2e/saver_desktops_wayland.sh, run by hand: GNOME's and KDE's compositors.
+DESKTOP_WAYLAND_PACKAGES="mutter kwin-wayland dbus-daemon pipewire"
 # The formatting and clang-tidy checks (scripts/check-style.sh).
 STYLE_PACKAGES="clang-format clang-tidy"
 # Making and checking the release artifacts (scripts/package.sh): git for the copy of the sources

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES $STYLE_PACKAGES
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WAYLAND_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES $STYLE_PACKAGES
 
 jobs=$(nproc)
 # Each configuration in a folder of its own (CMakePresets.json).

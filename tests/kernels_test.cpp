@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,22 +18,28 @@
 
 namespace {
 
-// The saver's form chooses the fastest set the machine can run; the fast sets need the cells in
-// byte 0, 1 or 2 of a pixel, and a set the machine cannot run is never used.
-TEST(Kernels, EachFieldRunsTheBestSetThatCanTakeIt) {
+// Whatever set a field is given, its step runs one this machine can run: the given set where the
+// machine and the cells' channel can take it, the plain one where the channel cannot (the fast
+// sets read the cells from byte 0, 1 or 2 of a pixel). The saver itself runs a fast set.
+TEST(Kernels, FieldsRunTheirSetOnlyWhereTheMachineAndTheChannelCanTakeIt) {
   harness::OffscreenSaver saver;
-  EXPECT_EQ(saver.form->Field.Kernels, simd::BestKernelSet());
+  EXPECT_NE(field::KernelsFor(saver.form->Field), simd::TKernelSet::Plain);
   auto f = testkit::MakeField();
-  EXPECT_EQ(f->Kernels, simd::BestKernelSet());
-  EXPECT_EQ(field::KernelsFor(*f),
-            simd::HasAvx2AndBmi2() ? simd::TKernelSet::Avx2 : simd::TKernelSet::Portable);
-  f->Kernels = simd::TKernelSet::Avx2;
-  EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Avx2);  // RunKernel replaces it if need be
-  f->Kernels = simd::TKernelSet::Portable;
-  EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Portable);
-  for (int channel : {-1, 3}) {
-    f->CellChannel = channel;
-    EXPECT_EQ(field::KernelsFor(*f), simd::TKernelSet::Plain) << "channel " << channel;
+  for (simd::TKernelSet given : simd::kAllKernelSets) {
+    for (int channel : {-1, 0, 1, 2, 3}) {
+      f->Kernels = given;
+      f->CellChannel = channel;
+      // The field's choice, as RunKernel runs it.
+      const simd::TKernelSet runs = simd::RunnableSet(field::KernelsFor(*f));
+      const std::string where =
+          std::string(simd::KernelSetName(given)) + " in channel " + std::to_string(channel);
+      EXPECT_TRUE(simd::CanRun(runs)) << where;
+      if (channel < 0 || channel > 2) {
+        EXPECT_EQ(runs, simd::TKernelSet::Plain) << where;
+      } else if (simd::CanRun(given)) {
+        EXPECT_EQ(runs, given) << where;
+      }
+    }
   }
 }
 

@@ -9,26 +9,6 @@ namespace {
 
 constexpr std::uint16_t kGreenMask = 0x07E0;
 
-struct Box {
-  int left = 800, top = 600, right = -1, bottom = -1;  // inclusive, empty when right < left
-};
-
-// The box of pixels that differ from `background`, within the given rows.
-Box Differing(const std::vector<std::uint16_t>& screen, std::uint16_t background, int rowsFrom = 0,
-              int rowsTo = 600) {
-  Box box;
-  for (int y = rowsFrom; y < rowsTo; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      if (screen[y * 800 + x] == background) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
-  return box;
-}
-
 void FillPicture(platform::TBitmap& picture, std::uint8_t green) {
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 400; ++x) picture.ScanLine(y)[x * 3 + 1] = green;
@@ -44,21 +24,21 @@ TEST(PresentFrame, BlackPictureShowsOnlyTheCreditLineAtTheTopRight) {
   render::PresentFrame(saver.form->MDXDraw, picture, saver.form->Field.Kernels);
   ASSERT_EQ(saver.backend->Flips(), 1);
   const auto& screen = saver.backend->Screen();
-  const Box text = Differing(screen, 0);
-  ASSERT_LE(text.left, text.right) << "no credit line drawn";
+  const testkit::Screenshot shot(screen, 800);
+  const testkit::Box text = testkit::Differing(shot, 0);
+  ASSERT_FALSE(text.Empty()) << "no credit line drawn";
   EXPECT_GE(text.left, render::kCreditLeft);
   EXPECT_GE(text.top, render::kCreditTop);
   EXPECT_LT(text.right, 800);
   EXPECT_LT(text.bottom, 30);
-  bool fullColour = false;
   for (int y = text.top; y <= text.bottom; ++y) {
     for (int x = text.left; x <= text.right; ++x) {
-      const std::uint16_t p = screen[y * 800 + x];
-      fullColour |= p == platform::To565(10, 220, 10);
-      EXPECT_LE(p & kGreenMask, platform::To565(0, 220, 0)) << "brighter than the font colour";
+      EXPECT_LE(shot.At(x, y) & kGreenMask, platform::To565(0, 220, 0))
+          << "brighter than the font colour";
     }
   }
-  EXPECT_TRUE(fullColour) << "no pixel in the font colour";
+  EXPECT_GT(testkit::CountInBox(shot, text, platform::To565(10, 220, 10)), 0)
+      << "no pixel in the font colour";
 }
 
 TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
@@ -78,10 +58,10 @@ TEST(PresentFrame, PictureIsDoubledConvertedAndHiddenUnderAnOpaqueCreditBox) {
   EXPECT_EQ(screen[599 * 800 + 799], 0);
   EXPECT_EQ(screen[598 * 800 + 798], 0);
   EXPECT_EQ(screen[597 * 800 + 797], bright);
-  Box credit;  // empty without a font
+  testkit::Box credit;  // empty without a font
   if (saver.backend->HasFont()) {
     // The text's cell box starts at (690, 3) and is filled black over the picture.
-    credit = Differing(screen, bright, 0, 100);
+    credit = testkit::Differing(testkit::Screenshot(screen, 800), bright, 0, 100);
     EXPECT_EQ(credit.left, render::kCreditLeft);
     EXPECT_EQ(credit.top, render::kCreditTop);
     EXPECT_LT(credit.right, 799) << "credit box runs into the screen's edge";

@@ -98,6 +98,9 @@ TEST(PicturePlacement, FourByThreeCentredWithBlackBarsAroundIt) {
       {1024, 768, {0, 0, 1024, 768}, {}},    // 4:3: scaled, no bars
       {1600, 1200, {0, 0, 1600, 1200}, {}},  // every pixel doubled
       {1366, 768, {171, 0, 1195, 768}, {{0, 0, 171, 768}, {1195, 0, 1366, 768}}},  // odd margin
+      // Odd free space: the spare column or row goes right or below, never left or above.
+      {1365, 768, {170, 0, 1194, 768}, {{0, 0, 170, 768}, {1194, 0, 1365, 768}}},
+      {1280, 1025, {0, 32, 1280, 992}, {{0, 0, 1280, 32}, {0, 992, 1280, 1025}}},
       {640, 480, {0, 0, 640, 480}, {}},                    // smaller than the picture: scaled down
       {801, 601, {0, 0, 801, 600}, {{0, 600, 801, 601}}},  // a row too many: one bar of one row
       {0, 0, {0, 0, 0, 0}, {}},                            // a minimised window

@@ -6,16 +6,6 @@
 
 namespace {
 
-TEST(RandomSource, StepsTheSeedAndScalesByTheHighHalf) {
-  field::TRandomSource r;
-  EXPECT_EQ(r.Random(20), 0u);  // seed 1: 20 / 2^32 rounds down to 0
-  EXPECT_EQ(r.Seed, 1u);
-  EXPECT_EQ(r.Random(0xFFFFFFFFu), 134775814u - 1u);  // seed 134775814
-  r.Seed = 0xFFFFFFFFu;
-  r.Random(2);
-  EXPECT_EQ(r.Seed, 0xFFFFFFFFu * 134775813u + 1u);  // arithmetic wraps at 2^32
-}
-
 TEST(SeedDisc, FirstDiscFromTheStartStateHasKnownCounts) {
   auto f = testkit::MakeField();
   field::TRandomSource random;

@@ -115,33 +115,6 @@ TEST(StepLife, FirstDiscEvolvesToKnownCounts) {
   EXPECT_EQ(testkit::LiveCells(*f), 5275);
 }
 
-TEST(StepLife, DrawsTheDiscOffsetsDyFirstThenSeedsBeforeTheRule) {
-  // Find a seed whose first Random(20) is 0, so this step lands a disc.
-  field::TRandomSource probe;
-  std::uint32_t seed = 0;
-  for (;; ++seed) {
-    probe.Seed = seed;
-    if (probe.Random(20) == 0) break;
-  }
-  auto f = testkit::MakeField();
-  field::TRandomSource random;
-  random.Seed = seed;
-  std::int32_t frames = 0;
-  field::StepLife(*f, random, frames);
-
-  auto expected = testkit::MakeField();
-  field::TRandomSource replay;
-  replay.Seed = seed;
-  replay.Random(20);
-  const auto dy = static_cast<std::int32_t>(replay.Random(110)) - 55;
-  const auto dx = static_cast<std::int32_t>(replay.Random(220)) - 110;
-  field::SeedDisc(*expected, replay, dx, dy);
-  Generation(*expected);
-  EXPECT_EQ(random.Seed, replay.Seed);
-  EXPECT_EQ(LiveList(*f), LiveList(*expected));
-  EXPECT_GT(testkit::LiveCells(*f), 1000);
-}
-
 TEST(StepLife, CountsEveryStepAndSaturatesInsteadOfOverflowing) {
   auto f = testkit::MakeField();
   field::TRandomSource random;

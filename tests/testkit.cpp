@@ -1,5 +1,6 @@
 #include "testkit.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace testkit {
@@ -78,6 +79,41 @@ void CopyImages(field::TCellField& from, field::TCellField& to) {
     std::memcpy(to.LifeRows[y], from.LifeRows[y], 1200);
     std::memcpy(to.ScreenRows[y], from.ScreenRows[y], 1200);
   }
+}
+
+Screenshot::Screenshot(const platform::TSurfaceMemory& surface)
+    : pixels_(surface.Pixels),
+      pitch_(surface.Pitch),
+      width_(surface.Width),
+      height_(surface.Height) {}
+
+Screenshot::Screenshot(const std::vector<std::uint16_t>& screen, int width)
+    : pixels_(screen.data()),
+      pitch_(width),
+      width_(width),
+      height_(width > 0 ? static_cast<int>(screen.size()) / width : 0) {}
+
+Box Differing(const Screenshot& shot, std::uint16_t background, int rowsFrom, int rowsTo) {
+  if (rowsTo < 0) rowsTo = shot.Height();
+  Box box;
+  for (int y = rowsFrom; y < rowsTo; ++y) {
+    for (int x = 0; x < shot.Width(); ++x) {
+      if (shot.At(x, y) == background) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+int CountInBox(const Screenshot& shot, const Box& box, std::uint16_t colour) {
+  int n = 0;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left; x <= box.right; ++x) n += shot.At(x, y) == colour ? 1 : 0;
+  }
+  return n;
 }
 
 }  // namespace testkit

@@ -1,11 +1,5 @@
-// quorvane-frames: runs the saver headless on the offscreen backend and prints, after each tick,
-//   <tick> live=<live cells> life=<FNV-1a of LifeBitmap> screen=<FNV-1a of ScreenBitmap>
-// The first disc is drawn from the start state as always; --seed stands for the clock's value.
-// --kernels runs every per-frame routine on one kernel set (auto, the default, is the saver's own
-// choice); every set prints the same lines. A set that this CPU or build cannot run is refused
-// with exit status 2, as is bad input. --png is there only on builds with a PNG library.
-//
-//   quorvane-frames [--seed S] [--frames N] [--kernels auto|plain|portable|avx2] [--png FILE]
+// quorvane-frames: the saver headless on the offscreen backend, one line of hashes a tick. Its
+// output and options: README.md, Developer tools.
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>

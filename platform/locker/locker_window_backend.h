@@ -1,13 +1,5 @@
-// The saver inside a screen locker's window (XSCREENSAVER_WINDOW): the same picture and the same
-// frame timer, drawn into a window that the locker made and owns, straight through Xlib.
-//
-// Checklist: full screen: none of its own; no mode change and no window of its own: the picture
-// is scaled by pixel repetition to the locker's window, 4:3 kept, black bars (the X11
-// framebuffer, placed by the shared placement module), following the window's size; hidden
-// pointer: left alone, the locker owns it; input: none taken, the locker owns it; text: FreeType
-// through TTrueTypeText; clock: the steady frame clock, the wait a poll() on the connection and
-// the signal pipe; ends: SIGTERM, SIGINT, SIGHUP or the window destroyed, as a close; error box:
-// stderr.
+// The saver inside a screen locker's window (XSCREENSAVER_WINDOW), drawn straight through Xlib
+// into a window the locker owns. What it does for each service: docs/backends.md.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,5 @@
-// The offscreen backend: a whole saver with no display, for tests and developer tools.
-//
-// Checklist: full screen: an in-memory 800 x 600 5-6-5 surface, the last flipped frame kept;
-// hidden pointer: a display count; text: FreeType through TTrueTypeText (none when no font is
-// found); clock: virtual, moved only by waiting or by a frame's cost; events: scripted at virtual
-// times; activation: scripted; error box: recorded.
+// The offscreen backend: a whole saver with no display, on a virtual clock, for tests and
+// developer tools. What it does for each service: docs/backends.md.
 #pragma once
 
 #include <cstdint>

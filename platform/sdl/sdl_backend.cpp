@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend_factory.h"
 #include "platform/errors.h"
@@ -12,6 +13,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ttf/ttf_text.h"
+#include "platform/x11/signal_bounded_child.h"
 #include "platform/x11/x11_connection.h"
 
 namespace platform::sdl {
@@ -23,6 +25,20 @@ namespace {
 // the variable of the same name, which cannot turn it back.
 void LeavePowerManagementToTheSystem() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+}
+
+// An empty value counts as unset, as it does for Xlib.
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL's box, kept off Wayland: with no window to go by, SDL 2 tries its Wayland box (zenity)
+// before its X11 one. Run in a child of its own, so the environment is the child's to change.
+void ShowSdlErrorBox(const std::string& title, const std::string& message) {
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("GDK_BACKEND", "x11", 1);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 }  // namespace
@@ -54,9 +70,16 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
 };
 
 TSdlBackend::TSdlBackend() {
-  // Without a session's display SDL would fall back to drivers that show nothing at all.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
+  if (IsSet("DISPLAY")) {
+    // The saver's mode, guardian, covers and blank watch are X11's: on a Wayland session too it
+    // runs through Xwayland, whatever driver the environment asks SDL for.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  } else if (IsSet("WAYLAND_DISPLAY")) {
+    throw EPlatformError(
+        "the session has no X server (WAYLAND_DISPLAY is set, DISPLAY is not): start Xwayland, "
+        "or run the saver in an X session");
+  } else if (!IsSet("SDL_VIDEODRIVER")) {
+    // Without a session's display SDL would fall back to drivers that show nothing at all.
     throw EPlatformError("no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
   // Forked before SDL starts anything, while this process has a single thread.
@@ -155,7 +178,8 @@ void TSdlBackend::ShowPointer(bool visible) {
 
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
   TQueuedBackend::ShowErrorBox(title, message);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+  // The box waits for a person; SIGTERM, SIGINT and SIGHUP still end the saver meanwhile.
+  x11::RunChildUntilSignal([&] { ShowSdlErrorBox(title, message); }, signals_->ReadEnd());
 }
 
 }  // namespace platform::sdl

@@ -11,7 +11,10 @@
 // (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; activation:
 // the window's focus, and on X11 no frames while the server's screensaver or DPMS blanks the
 // screen (TX11BlankWatch), whose timers are never held off;
-// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: SDL's message box and stderr.
+// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: stderr, and SDL's X11 message box
+// in a child process that those signals end too (RunChildUntilSignal). While DISPLAY is set SDL
+// runs on X11 whatever SDL_VIDEODRIVER says (Xwayland on a Wayland session); a session with
+// only WAYLAND_DISPLAY is refused at once.
 #pragma once
 
 #include <SDL_events.h>
@@ -39,12 +42,12 @@ class TSdlDisplay;
 
 class TSdlBackend : public TQueuedBackend {
  public:
-  // Raises EPlatformError when SDL cannot reach a display at all.
+  // Raises EPlatformError when SDL cannot reach a display at all, or the session has no X server.
   TSdlBackend();
   ~TSdlBackend() override;
 
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;
-  // On stderr, and in SDL's message box.
+  // On stderr, and in SDL's message box until it is answered or a termination signal comes.
   void ShowErrorBox(const std::string& title, const std::string& message) override;
 
  protected:

@@ -134,7 +134,8 @@ class TSdlDisplay::TX11Switcher : public TModeSwitcher {
 
 // The exact mode, then the same size at the display's own depth, then the desktop. On X a mode
 // is switched only with the guardian armed, so that the screen comes back whatever ends the
-// saver; elsewhere (Wayland) a full-screen mode is the compositor's and ends with the process.
+// saver; elsewhere (another SDL driver) a full-screen mode is the system's to end with the
+// process.
 TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
   const int index = std::max(SDL_GetWindowDisplayIndex(Window()), 0);
   TScreenMode mode = TScreenMode::Desktop;

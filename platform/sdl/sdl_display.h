@@ -3,8 +3,9 @@
 // display is the primary monitor, its mode switched through RandR, and black windows cover the
 // other monitors. On X11 the
 // frames go through the X11 framebuffer (composed straight into its image in the exact mode,
-// else converted and scaled by pixel repetition, with black bars); elsewhere (Wayland) through
-// SDL's own window framebuffer, which SDL then scales.
+// else converted and scaled by pixel repetition, with black bars); elsewhere (another SDL driver,
+// named by SDL_VIDEODRIVER with no X or Wayland display) through SDL's own window framebuffer,
+// which SDL then scales.
 #pragma once
 
 #include <SDL_events.h>

@@ -12,8 +12,9 @@
 namespace platform::sdl {
 
 struct TSdlWindowDestroyer {
-  // Destroying a full-screen window also puts the display's former mode back.
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  // Destroying a full-screen window also puts the display's former mode back. On X11 the window
+  // is hidden first and destroyed once the window manager has let go of it (x11_withdrawal.h).
+  void operator()(SDL_Window* window) const;
 };
 using TSdlWindowHandle = std::unique_ptr<SDL_Window, TSdlWindowDestroyer>;
 

@@ -14,7 +14,7 @@ union _XEvent;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for XEv
 
 namespace platform::sdl {
 
-// None when the window is not on X11 (Wayland), or SDL was built without X11.
+// None when the window is not on X11 (another SDL driver), or SDL was built without X11.
 std::optional<x11::TX11Window> X11WindowOf(SDL_Window* window);
 
 // The X event that SDL passed on as `event` (with SDL_SYSWMEVENT enabled); null for any other.

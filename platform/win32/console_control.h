@@ -1,12 +1,5 @@
-// Console control events (Ctrl+C, Ctrl+Break, the console closing, log-off, shut-down) end the
-// saver the way a closed window does. Windows raises them on a thread of its own, so the handler
-// only posts a request to the thread that runs the loop; the loop ends and gives the screen back.
-// After the console closing, log-off and shut-down Windows ends the process as soon as the
-// handler returns, so for those the handler first waits, a bounded time, until every loop that
-// was asked to end has given its screen back.
-//
-// A GUI program sees these only while it has a console: on Windows only if it attached to one,
-// under Wine whenever it was started from a terminal (Wine then turns SIGINT into Ctrl+C).
+// Console control events (Ctrl+C, the console closing, log-off, shut-down) end the saver as a
+// closed window does, the screen given back first (docs/backends.md).
 #pragma once
 
 #include "platform/win32/windows_api.h"

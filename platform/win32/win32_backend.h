@@ -1,16 +1,4 @@
-// The Win32 backend: the real saver on Windows.
-//
-// Checklist: full screen: a borderless top-most popup, ChangeDisplaySettings to 800 x 600 x 16,
-// else 800 x 600 at the current depth, else the desktop with the picture scaled by pixel
-// repetition, 4:3 kept, black bars, on the primary monitor, every other monitor covered by a
-// black window; the mode is given back whenever the display closes; hidden pointer: the real
-// ShowCursor; text: GDI on a 5-6-5 DIB section (the default GUI face); clock: timeGetTime with
-// timeBeginPeriod(1) while the backend lives; events: MsgWaitForMultipleObjects up to the due time,
-// WM_CHAR, WM_MOUSEMOVE, WM_ACTIVATEAPP, the console display's power state (inactive while it is
-// off); a close for WM_CLOSE (the window closed, Alt+F4, "End task"), the session ending
-// (WM_ENDSESSION, which gives the screen back at once) and console control events (Ctrl+C under
-// Wine from a terminal); error box: MessageBox. DPI: per-monitor aware through the program's
-// manifest, so every size is in physical pixels.
+// The Win32 backend: the real saver on Windows. What it does for each service: docs/backends.md.
 #pragma once
 
 #include <cstdint>

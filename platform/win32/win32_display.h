@@ -1,11 +1,5 @@
-// The Windows full-screen display: a borderless top-most popup over the whole screen in the
-// mode that the fallback order could get, a 16-bit 5-6-5 DIB section as the back surface (so
-// that GDI draws the text straight onto it), and a flip that blits the surface to the window,
-// scaled by pixel repetition with black bars when the screen is not 800 x 600. The picture and
-// the mode switch are the primary monitor's; every other monitor gets a black window of the
-// saver's, whose input counts as the picture's (pointer positions measured from the picture). While
-// the console display is off the application counts as inactive, so that its timer makes no frames
-// nobody could see; input still reaches it.
+// The Windows full-screen display: a top-most popup, a 5-6-5 DIB section as the back surface, and
+// the other monitors covered (docs/backends.md).
 #pragma once
 
 #include <cstdint>

@@ -1,18 +1,5 @@
-// The guardian of the display mode: a small process that outlives the saver and gives the
-// screen its former mode back should the saver's process end without doing it itself (SIGKILL,
-// SIGSEGV, abort, the out-of-memory killer), where none of the saver's own code runs.
-//
-// It is forked, twice so that it is nobody's child, before the saver starts any thread; it
-// leaves its session and holds one end of a socket pair, the saver the other. The kernel closes
-// the saver's end however the saver's process ends, so the guardian acts only once the saver is
-// gone and never fights one that is still running. The saver tells it:
-//   arm   before the first switch: the guardian records the screen's configuration (the former);
-//   taken after a switch that held: the guardian records the configuration the saver set;
-//   released once the saver has given the screen back itself.
-// When the saver's end closes, the guardian restores the former configuration only if the screen
-// is still as the saver left it (taken), or as a switch to the saver's size would leave it (armed,
-// cut short between the switch and its report); a mode the user has set meanwhile stays. Then it
-// ends, as it does at once if the saver ends with nothing to undo.
+// The guardian of the display mode: a process that outlives the saver and gives the screen its
+// former mode back where none of the saver's code runs (SIGKILL, SIGSEGV). How: docs/backends.md.
 #pragma once
 
 #include <sys/types.h>

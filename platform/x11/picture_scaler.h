@@ -1,10 +1,5 @@
-// The saver's 5-6-5 picture as a window's pixels: each pixel converted to the window's true-colour
-// format (each channel widened by repeating its top bits, so that full scale stays full scale),
-// and repeated as the placement module maps window pixels to the picture's, in one pass. Rows of
-// the window that show the same picture row are converted once and copied. It can draw only the
-// window pixels of the picture's tiles that changed (picture_damage.h). It knows the format
-// by its masks, so that it can be checked against a plain scaling with tables; the common 32-bit
-// format (x8r8g8b8) goes through the kernels of the kernel set it is given (simd/widen_xrgb.h).
+// The saver's 5-6-5 picture converted to a window's true-colour pixels and scaled by the
+// placement module's mapping, in one pass (docs/backends.md).
 #pragma once
 
 #include <array>

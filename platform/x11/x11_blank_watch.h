@@ -1,11 +1,5 @@
-// Whether anyone can see the screen: the X server's own screensaver (MIT-SCREEN-SAVER) and the
-// monitor's power (DPMS). The saver leaves both to the system and never holds them off; this only
-// tells it when drawing would be wasted.
-//
-// On a connection of its own, so that the toolkit reading the window's events never takes the
-// server's notices first. The screensaver's state comes as notices selected on the root window,
-// read without waiting at most once every kNoticeInterval; DPMS sends none, so it is asked at most
-// once every kPowerCheckInterval. Neither costs a system call every frame.
+// Whether anyone can see the screen (the server's screensaver, DPMS), so that no frames are drawn
+// in vain; both are left to the system (docs/backends.md).
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,5 @@
-// Waiting for events on X11 under a toolkit (SDL) that keeps an event queue of its own. A wait in
-// the toolkit would pass over its queue several times per frame, each pass a handful of reads that
-// find nothing, and every report of a finished frame from the server would wake it. Here the
-// toolkit passes over its queue once per frame: the backend sleeps until the frame is due and
-// takes whatever came meanwhile, up to a frame late, in one pass. With no frame due (the saver
-// inactive) it sleeps on the connection's socket instead. What does not arrive on the socket (an
-// input method's text) is picked up by a pass at least every kQueuePassInterval; a signal (the
-// signal pipe) ends a sleep at once.
+// Waiting for events on X11 under SDL: one pass over SDL's queue per frame, a sleep on the
+// connection's socket in between (docs/backends.md).
 #pragma once
 
 #include <cstdint>

@@ -1,26 +1,5 @@
 // The one way the saver puts its picture on an X11 window, full screen or in a locker's window:
-// one image in the window's own pixel format, sent with MIT-SHM when the server shares memory with
-// this process and with XPutImage only where it does not (a remote display). When the window takes
-// the picture as it is (5-6-5, one to one) the frame is composed straight into the image;
-// otherwise into a picture of its own, converted once per frame into the image (TPictureScaler).
-//
-// Where the picture is scaled, one side scales it, once a frame:
-// - the processor, in the pass that converts it, making each distinct row once, straight into the
-//   image of the picture rectangle: one pass over the shown pixels, and the server's copy;
-// - or the server (TRenderScaler), from an image of the picture's own size in the window's format,
-//   where it was seen at start to scale exactly. This sends the fewest bytes, so it is taken where
-//   frames go through the socket, and where the server draws with a graphics processor (it offers
-//   DRI3), which then scales; a server that scales on the processor (Xvfb, Xorg without
-//   acceleration) does it pixel by pixel, slower than the processor's own pass with its kernels.
-// Where the processor scales into shared memory, it does so only for the parts of the picture that
-// changed since the frame before (picture_damage.h), and the server copies only the changed tiles,
-// clipped to them. The black bars are painted by the server, only when the window is
-// new, changes size or is exposed.
-//
-// With shared memory, frames go to the server without waiting for it: the server reports each
-// finished copy with an event that the next pass over the event queue reads, and the image is
-// drawn on again only once the server is done with it, after a round trip in the rare case that
-// the report has not come yet.
+// one image in the window's format, over MIT-SHM where it can. Why and how: docs/backends.md.
 #pragma once
 
 #include <cstdint>

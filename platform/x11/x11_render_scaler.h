@@ -1,13 +1,5 @@
-// The X server's own scaling of the picture (RENDER): the picture, in the window's format, goes
-// into a pixmap of its own, and the server draws it into the window's picture rectangle at the
-// placement's scale with the nearest filter. Where the pixels land is the only pass over the
-// window's pixels, done by the server (pixman on a virtual server, the GPU on most real ones).
-//
-// A server's scaling is in fixed point, so it is used only where it was seen at start to map every
-// window pixel to the same picture pixel as the placement module, with the same colours: a strip
-// of the window's width and one of its height are drawn off screen and read back. Elsewhere
-// (no RENDER, a window format it does not know, a size the fixed point cannot hit) the caller
-// scales itself.
+// The X server's own scaling of the picture (RENDER), used only where a check at start showed it
+// exact; elsewhere the caller scales itself. Why: docs/backends.md.
 #pragma once
 
 #include <memory>

@@ -5,7 +5,9 @@
 #   work                 a temporary folder of the test's own (start_xvfb)
 #   frame_watch          frame_watch, built for the build machine (see frame_watch.cpp)
 #   frame_wait_seconds   the bound of one wait for frames (30 by default)
-#   saver_pid            the running saver (wait_saver_window, wait_exit)
+#   saver                the saver to run (launch_saver, start_saver)
+#   saver_pid            the running saver (wait_saver_window, wait_exit, cleanup)
+#   cleanup_pids         names of further variables that hold a process of the test's (cleanup)
 #   probe                screen_probe, built for the build machine (check_picture)
 #   shot_prefix          what check_picture's kept screenshots are named with (SHOT_DIR)
 #
@@ -16,6 +18,10 @@
 #   wait_frames N             waits until the screen has shown at least N new frames
 #   warm_up                   waits out the saver's warm-up, after which input ends it
 #   now_ms                    the clock in milliseconds
+#   wait_until START LIMIT CMD...  runs CMD until it succeeds, giving up LIMIT ms after START (a
+#                             now_ms reading); sets waited_ms, the time from START
+#   launch_saver [ARGS...]    starts the saver with ARGS in the background; sets saver_pid
+#   start_saver [ARGS...]     the same, then waits for its window; sets window
 #   wait_saver_window         waits for the saver's window; sets window
 #   wait_exit SECONDS         waits for the saver to exit; sets exit_status
 #   running PID               whether the process runs (a zombie has ended)
@@ -25,6 +31,11 @@
 #                             daemons that refuse root: sets test_user and test_home
 #   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
 #   remove_test_user          ends the user's processes and removes it (for the clean-up)
+#   monitor_layout            every lit monitor's output, mode and place, one a line (xrandr)
+#   red_pixels PNG WxH+X+Y    how many pure red pixels an area of a screenshot holds
+#   titled_window TITLE       the id of a top-level window of that title, or nothing
+#                             (xdotool misses titles set only as UTF-8, as SDL's box sets them)
+#   cleanup                   ends what the test started: `trap cleanup EXIT` after sourcing this
 
 # Ends the test as failed, with the end of each of the logs.
 fail() {
@@ -67,6 +78,30 @@ wait_frames() {
 warm_up() { wait_frames 13; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+wait_until() {
+  local start=$1 limit=$2
+  shift 2
+  until "$@"; do
+    [ $(($(now_ms) - start)) -le "$limit" ] || return 1
+    sleep 0.02
+  done
+  waited_ms=$(($(now_ms) - start))
+}
+
+# With job control on, so that the saver does not inherit the ignored SIGINT and SIGQUIT that a
+# script gives its background commands. Its output goes to $work/saver.out and saver.err.
+launch_saver() {
+  set -m
+  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
+  saver_pid=$!
+  set +m
+}
+
+start_saver() {
+  launch_saver "$@"
+  wait_saver_window
+}
 
 # Waits up to 20 s for the saver to show its window.
 wait_saver_window() {
@@ -157,8 +192,48 @@ as_test_user() {
 
 remove_test_user() {
   [ -n "${test_user:-}" ] || return 0
-  pkill -9 -u "$test_user" 2>/dev/null
+  pkill -9 -u "$test_user" 2>/dev/null || true
   sleep 0.2
-  userdel -r "$test_user" 2>/dev/null
+  userdel -r "$test_user" 2>/dev/null || true
   test_user=""
+}
+
+titled_window() {
+  xwininfo -root -children 2>/dev/null |
+    awk -v title="\"$1\":" 'index($0, title) { print $1; exit }' || true
+}
+
+# e.g. "DUMMY0 1280x1024+1024+0" and "DUMMY1 1024x768+0+0", sorted by output. (The dummy driver
+# calls every output but the first disconnected, lit or not.)
+monitor_layout() {
+  xrandr --current 2>/dev/null |
+    sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
+    sort
+}
+
+# For the tests that paint the root red: any red left inside a monitor is desktop showing through.
+red_pixels() {
+  # -precision: a count of a million or more would otherwise come out as 1e+06.
+  convert "$1" -crop "$2" +repage -precision 16 -alpha off -fill black +opaque red \
+    -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Whatever of it is still there: the saver and the processes named in cleanup_pids (killed
+# outright: a failed test may leave them anywhere), the test user, the Xorg server or the Wayland
+# compositor (when xorg_session.sh or wayland_session.sh is sourced), the Xvfb server and the
+# work folder. Safe under errexit.
+cleanup() {
+  local name pid
+  for name in saver_pid ${cleanup_pids[@]+"${cleanup_pids[@]}"}; do
+    pid=${!name:-}
+    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+  done
+  remove_test_user
+  if declare -F stop_xorg >/dev/null; then stop_xorg || true; fi
+  if declare -F stop_compositor >/dev/null; then stop_compositor || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if [ -n "${work:-}" ]; then rm -rf "$work"; fi
 }

@@ -17,23 +17,9 @@ fail_logs=("$work/saver.err")
 xvfb_pid=""
 saver_pid=""
 other_pid=""
-
-cleanup() {
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null && wait "$other_pid" 2>/dev/null
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+cleanup_pids=(other_pid)
 source "$(dirname "$0")/e2e_common.sh"
-
-# Starts the saver (extra arguments are passed on) and waits for its window.
-start_saver() {
-  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  wait_saver_window
-}
+trap cleanup EXIT
 
 still_running() { kill -0 "$saver_pid" 2>/dev/null; }
 
@@ -186,12 +172,53 @@ case "$case_name" in
     kill -s TERM "$saver_pid"
     wait_exit 10 && [ "$exit_status" = 0 ] || fail "did not end cleanly"
     ;;
+  error-box)
+    # An 8-bit screen has no pixel format the saver draws: start fails and the error box waits.
+    # Each termination signal ends it with status 1 and takes the box along; Return answers it.
+    start_xvfb 800x600x8
+    for way in TERM INT HUP Return; do
+      launch_saver
+      # The line on stderr comes first, once the saver's own window is gone; then the box.
+      box=""
+      for _ in $(seq 400); do
+        if grep -q "pixel format" "$work/saver.err"; then
+          box=$(titled_window "Quorvane Screensaver")
+          [ -n "$box" ] && break
+        fi
+        kill -0 "$saver_pid" 2>/dev/null || fail "$way: no error box, the saver ended"
+        sleep 0.05
+      done
+      [ -n "$box" ] || fail "$way: no error box within 20 s"
+      if [ "$way" = Return ]; then
+        xdotool key --window "$box" Return
+      else
+        kill -s "$way" "$saver_pid"
+      fi
+      wait_exit 5 || fail "$way did not end the saver within 5 s while its error box was shown"
+      [ "$exit_status" = 1 ] || fail "$way: exit status $exit_status"
+      for _ in $(seq 40); do
+        [ -z "$(titled_window "Quorvane Screensaver")" ] && break
+        sleep 0.05
+      done
+      [ -z "$(titled_window "Quorvane Screensaver")" ] || fail "$way: the error box outlived the saver"
+      pgrep -f -- "^$saver\$" >/dev/null && fail "$way: a process of the saver's is left"
+    done
+    ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$saver" >"$work/out" 2>"$work/err"
     status=$?
     [ "$status" -ne 0 ] || fail "exit status 0 without a display"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
     grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
+    # A Wayland session with no X server: refused at once, whatever SDL_VIDEODRIVER says.
+    for driver in "" wayland; do
+      env -u DISPLAY WAYLAND_DISPLAY=wayland-quorvane-none SDL_VIDEODRIVER="$driver" "$saver" \
+        >"$work/out" 2>"$work/err"
+      status=$?
+      [ "$status" = 1 ] || fail "exit status $status with only WAYLAND_DISPLAY ($driver)"
+      [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "no X server" "$work/err" ||
+        fail "unclear message with only WAYLAND_DISPLAY: $(cat "$work/err")"
+    done
     ;;
   *)
     fail "unknown case"

@@ -30,12 +30,6 @@ fail_logs=("$work/daemon.log" "$work/dialog.log")
 xvfb_pid=""
 shot_prefix=$case_name-
 source "$(dirname "$0")/e2e_common.sh"
-
-cleanup() {
-  remove_test_user
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
 
 # The savers the test user runs, one pid a line.

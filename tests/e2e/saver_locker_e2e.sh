@@ -28,29 +28,27 @@ saver_pid=""
 window_pid=""
 locker_pid=""
 shot_prefix=locker-
+cleanup_pids=(locker_pid window_pid)
 source "$(dirname "$0")/xorg_session.sh"
-
-cleanup() {
-  [ -n "$locker_pid" ] && kill -9 "$locker_pid" 2>/dev/null
-  remove_test_user
-  stop_xorg
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  [ -n "$window_pid" ] && kill -9 "$window_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/e2e_common.sh"
+trap cleanup EXIT
 
 # Waits up to 2 s from $2 (ms) for process $1 to end.
 ended_within_2s() {
-  local pid=$1 start=$2
-  while running "$pid"; do
-    [ $(($(now_ms) - start)) -le 2000 ] || return 1
-    sleep 0.02
+  wait_until "$2" 2000 ended "$1" && ended_ms=$waited_ms
+}
+ended() { ! running "$1"; }
+
+# Ends the locker with SIGTERM: each of the savers $1 (pids) must end within 2 s of it.
+end_locker() {
+  local pid start
+  start=$(now_ms)
+  kill -s TERM "$locker_pid"
+  for pid in $1; do
+    ended_within_2s "$pid" "$start" || fail "the locker ended: the saver $pid still runs"
   done
-  ended_ms=$(($(now_ms) - start))
+  wait "$locker_pid" 2>/dev/null
+  locker_pid=""
 }
 
 # The savers running now, one pid a line.
@@ -91,8 +89,7 @@ case "$case_name" in
     for _ in $(seq 200); do [ -s "$work/window" ] && break; sleep 0.05; done
     window=$(cat "$work/window")
     [ -n "$window" ] || fail "the test's window did not appear"
-    XSCREENSAVER_WINDOW=$window "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-    saver_pid=$!
+    XSCREENSAVER_WINDOW=$window launch_saver
     wait_frames 13  # beyond the warm-up, where input would count
     check_picture small 640x400+0+0
     # A window of 640 x 400 holds a 533 x 400 picture: its bars are black.
@@ -118,8 +115,7 @@ case "$case_name" in
     "$test_window" 320 240 >"$work/window2" &
     window_pid=$!
     for _ in $(seq 200); do [ -s "$work/window2" ] && break; sleep 0.05; done
-    XSCREENSAVER_WINDOW=$(cat "$work/window2") "$saver" 2>"$work/saver.err" &
-    saver_pid=$!
+    XSCREENSAVER_WINDOW=$(cat "$work/window2") launch_saver
     wait_frames 2
     start=$(now_ms)
     kill -s TERM "$saver_pid"
@@ -143,14 +139,8 @@ case "$case_name" in
     [ "$changed" -gt 1000 ] || fail "the picture does not move ($changed pixels changed)"
     pids=$(pgrep -f "^$saver( |$)" | tr '\n' ' ')
     [ -n "$pids" ] || fail "no saver process under the locker"
-    start=$(now_ms)
-    kill -s TERM "$locker_pid"
-    for pid in $pids; do
-      ended_within_2s "$pid" "$start" || fail "the locker ended: the saver $pid still runs"
-    done
+    end_locker "$pids"
     echo "locker ended: the saver ended after $ended_ms ms"
-    wait "$locker_pid" 2>/dev/null
-    locker_pid=""
     left=""
     for pid in $(pgrep -f "^($saver( |$)|/usr/libexec/xsecurelock/)") $(pgrep -x xsecurelock); do
       running "$pid" && left="$left $pid"
@@ -165,14 +155,8 @@ case "$case_name" in
     wait_frames 13
     check_every_monitor locked
     pids=$(savers | tr '\n' ' ')
-    start=$(now_ms)
-    kill -s TERM "$locker_pid"
-    for pid in $pids; do
-      ended_within_2s "$pid" "$start" || fail "the locker ended: the saver $pid still runs"
-    done
+    end_locker "$pids"
     echo "locker ended: both savers ended after $ended_ms ms"
-    wait "$locker_pid" 2>/dev/null
-    locker_pid=""
     ;;
   xscreensaver-two)
     start_two_monitors

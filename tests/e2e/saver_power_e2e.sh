@@ -20,36 +20,14 @@ fail_logs=("$work/saver.err")
 saver_pid=""
 xvfb_pid=""
 source "$(dirname "$0")/xorg_session.sh"
-
-cleanup() {
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  stop_xorg
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/e2e_common.sh"
-
-# With job control on, so that the saver does not inherit the ignored SIGINT that a script gives
-# its background commands.
-start_saver() {
-  set -m
-  "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  set +m
-}
+trap cleanup EXIT
 
 # Waits up to $2 s for the server's screensaver to be $1; sets waited_ms.
 wait_server_saver() {
-  local start
-  start=$(now_ms)
-  while [ "$("$screensaver_state")" != "$1" ]; do
-    [ $(($(now_ms) - start)) -le $(($2 * 1000)) ] || return 1
-    sleep 0.05
-  done
-  waited_ms=$(($(now_ms) - start))
+  wait_until "$(now_ms)" $(($2 * 1000)) server_saver_is "$1"
 }
+server_saver_is() { [ "$("$screensaver_state")" = "$1" ]; }
 
 # The saver's write calls so far (each frame sends its picture to the server) and its processor
 # time in clock ticks, from /proc.
@@ -101,7 +79,6 @@ case "$1" in
     xset s reset
     started=$(now_ms)
     start_saver
-    wait_saver_window
     wait_server_saver on 8 || fail "the server's screensaver stayed off for 8 s beside the saver"
     on_after=$(($(now_ms) - started))
     echo "the server's screensaver on ${on_after} ms after the saver's start"
@@ -113,7 +90,6 @@ case "$1" in
     xset s activate
     wait_server_saver on 2 || fail "xset s activate did not turn the server's screensaver on"
     start_saver
-    wait_saver_window
     # Soon after the picture shows: the server's timer runs again from the saver's reset.
     wait_frames 3
     [ "$("$screensaver_state")" = off ] || fail "the server's screensaver is still on over the picture"
@@ -124,7 +100,6 @@ case "$1" in
   no-frames)
     xset s 60 60
     start_saver
-    wait_saver_window
     warm_up
     w0=$(writes) c0=$(cpu_ticks)
     sleep 2

@@ -17,15 +17,8 @@ work=$(mktemp -d)
 fail_logs=("$work/saver.err")
 saver_pid=""
 source "$(dirname "$0")/xorg_session.sh"
-
-cleanup() {
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  stop_xorg
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/e2e_common.sh"
+trap cleanup EXIT
 
 if ! xorg_available; then
   echo "SKIP [$case_name]: needs root, Xorg, its dummy driver and xrandr"
@@ -34,26 +27,11 @@ fi
 # The signals that dump core would leave files behind.
 ulimit -c 0
 
-# With job control on, so that the saver does not inherit the ignored SIGINT and SIGQUIT that a
-# script gives its background commands.
-start_saver() {
-  set -m
-  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  set +m
-  wait_saver_window
-}
-
 # Waits up to 2 s from $1 (ms) for the output to show the former mode; sets restored_ms.
 wait_restored() {
-  local start=$1
-  while :; do
-    [ "$(output_mode)" = "$former" ] && break
-    [ $(( $(now_ms) - start )) -le 2000 ] || return 1
-    sleep 0.02
-  done
-  restored_ms=$(( $(now_ms) - start ))
+  wait_until "$1" 2000 former_mode_shown && restored_ms=$waited_ms
 }
+former_mode_shown() { [ "$(output_mode)" = "$former" ]; }
 
 # Guardians started for this server (found by the display in their environment).
 guardians() {

@@ -16,15 +16,8 @@ work=$(mktemp -d)
 fail_logs=("$work/saver.err")
 saver_pid=""
 source "$(dirname "$0")/xorg_session.sh"
-
-cleanup() {
-  [ -n "$saver_pid" ] && kill -9 "$saver_pid" 2>/dev/null
-  stop_xorg
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/e2e_common.sh"
+trap cleanup EXIT
 
 if ! xorg_available || ! command -v xsetroot >/dev/null; then
   echo "SKIP [$case_name]: needs root, Xorg, its dummy driver, xrandr and xsetroot"
@@ -37,14 +30,6 @@ case "$1" in
   no800) config=no800 side=right primary_area=1280x1024+0+0 cover_x=1500 ;;
   *) fail "unknown case $1" ;;
 esac
-
-start_saver() {
-  set -m
-  "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  set +m
-  wait_saver_window
-}
 
 # Waits up to 2 s for every monitor to show its former mode at its former place.
 wait_layout_restored() {

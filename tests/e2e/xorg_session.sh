@@ -2,10 +2,9 @@
 # itself with a configuration of its own, unlike Xvfb able to switch display modes. Sourced by a
 # test script that has set $work (a temporary folder) and sourced e2e_common.sh (for fail).
 #   start_xorg CONFIGURATION   starts the server, exports DISPLAY, sets xorg_pid
-#   stop_xorg                  ends it (also to be called from the script's exit trap)
+#   stop_xorg                  ends it (e2e_common.sh's cleanup calls it on exit)
 #   add_second_monitor SIDE    turns on a second monitor, 1024 x 768, left or right of the primary
-#   monitor_layout             every lit monitor's output, mode and place, one a line
-#   red_pixels PNG WxH+X+Y     how many pure red pixels an area of a screenshot holds
+# (monitor_layout and red_pixels are e2e_common.sh's.)
 # Configurations:
 #   depth24   1280 x 1024 at 24 bits, 800 x 600 offered
 #   depth16   1024 x 768 at 16 bits, 800 x 600 offered
@@ -111,18 +110,4 @@ add_second_monitor() {
   xrandr --addmode DUMMY1 1024x768 &&
     xrandr --output DUMMY1 --mode 1024x768 "--$1-of" DUMMY0 &&
     xrandr --output DUMMY0 --primary || fail "cannot turn on a second monitor ($1)"
-}
-
-# e.g. "DUMMY0 1280x1024+1024+0" and "DUMMY1 1024x768+0+0", sorted by output. (The dummy driver
-# calls every output but the first disconnected, lit or not.)
-monitor_layout() {
-  xrandr --current 2>/dev/null |
-    sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
-    sort
-}
-
-# For the tests that paint the root red: any red left inside a monitor is desktop showing through.
-red_pixels() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque red -fill white -opaque red \
-    -format '%[fx:round(mean*w*h)]' info:
 }

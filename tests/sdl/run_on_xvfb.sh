@@ -11,17 +11,10 @@ if [ "${1:-}" = --screen ]; then
 fi
 work=$(mktemp -d)
 xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # What the shared helpers' failure messages name.
 case_name="run_on_xvfb $(basename "${1:-}")"
 source "$(dirname "$0")/../e2e/e2e_common.sh"
+trap cleanup EXIT
 
 start_xvfb "$screen"
 output=$(xrandr | awk '/ connected/ { print $1; exit }')

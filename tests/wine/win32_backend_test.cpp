@@ -2,7 +2,6 @@
 // 5-6-5 back surface, the flip and the translation of window messages into events.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"
+#include "testkit.h"
 #include "tests/wine/win32_screen.h"
 
 namespace platform::win32 {
@@ -80,32 +80,17 @@ TEST_F(Win32DisplayTest, CreditTextIsOpaqueInItsColourAndEndsInsideTheSurface) {
   display_->TextOut(690, 3, "qvane.example", font, clBlack);
   display_->ReleaseCanvas();
 
-  surface = display_->BackSurface();
-  int left = surface.Width, top = surface.Height, right = -1, bottom = -1, inColour = 0;
-  for (int y = 0; y < surface.Height; ++y) {
-    for (int x = 0; x < surface.Width; ++x) {
-      const std::uint16_t p = surface.Row(y)[x];
-      if (p == under) continue;
-      left = std::min(left, x);
-      top = std::min(top, y);
-      right = std::max(right, x);
-      bottom = std::max(bottom, y);
-      if (p == To565(10, 220, 10)) ++inColour;
-    }
-  }
+  const testkit::Screenshot shot(display_->BackSurface());
+  const testkit::Box box = testkit::Differing(shot, under);
   // The cell box starts where the text was asked to go and stays inside the surface.
-  EXPECT_EQ(left, 690);
-  EXPECT_EQ(top, 3);
-  EXPECT_LT(right, 800);
-  EXPECT_GE(bottom - top + 1, 11) << "8 points at 96 dpi are 11 pixels";
-  EXPECT_LT(bottom, 30);
-  EXPECT_GT(inColour, 50);
+  EXPECT_EQ(box.left, 690);
+  EXPECT_EQ(box.top, 3);
+  EXPECT_LT(box.right, 800);
+  EXPECT_GE(box.bottom - box.top + 1, 11) << "8 points at 96 dpi are 11 pixels";
+  EXPECT_LT(box.bottom, 30);
+  EXPECT_GT(testkit::CountInBox(shot, box, To565(10, 220, 10)), 50);
   // Opaque: nothing of what was beneath shows anywhere inside the box.
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      ASSERT_NE(surface.Row(y)[x], under) << "at " << x << "," << y;
-    }
-  }
+  EXPECT_EQ(testkit::CountInBox(shot, box, under), 0);
 }
 
 TEST_F(Win32DisplayTest, FlipShowsTheBackSurfaceOnTheScreen) {

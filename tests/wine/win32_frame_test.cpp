@@ -3,13 +3,13 @@
 // font, over a known picture.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "harness/saver.h"
 #include "platform/win32/win32_backend.h"
 #include "render/present_frame.h"
+#include "testkit.h"
 
 namespace platform::win32 {
 namespace {
@@ -31,32 +31,20 @@ TEST(SaverFrameOnWin32, CreditLineIsOpaqueInItsColourAtTheTopRightOverThePicture
   const std::uint16_t bright = To565(0, 250, 0);
   const TColor colour = render::kCreditColor;
   const std::uint16_t text = To565(RedOf(colour), GreenOf(colour), BlueOf(colour));
-  int left = 800, top = 600, right = -1, bottom = -1, inColour = 0;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      const std::uint16_t p = surface.Row(y)[x];
-      if (p == bright) continue;
-      left = std::min(left, x);
-      top = std::min(top, y);
-      right = std::max(right, x);
-      bottom = std::max(bottom, y);
-      if (p == text) ++inColour;
-    }
-  }
+  const testkit::Screenshot shot(surface);
+  const testkit::Box box = testkit::Differing(shot, bright);
   // Everything that is not the picture is the credit box, in the top-right corner.
-  EXPECT_EQ(left, render::kCreditLeft);
-  EXPECT_EQ(top, render::kCreditTop);
-  EXPECT_LT(right, 799) << "the credit box runs into the screen's edge";
-  EXPECT_LT(bottom, 30);
-  EXPECT_GT(inColour, 50) << "too few pixels in the credit line's colour";
+  ASSERT_FALSE(box.Empty()) << "no credit box drawn";
+  EXPECT_EQ(box.left, render::kCreditLeft);
+  EXPECT_EQ(box.top, render::kCreditTop);
+  EXPECT_LT(box.right, 799) << "the credit box runs into the screen's edge";
+  EXPECT_LT(box.bottom, 30);
+  EXPECT_GT(testkit::CountInBox(shot, box, text), 50)
+      << "too few pixels in the credit line's colour";
   // Opaque and black beneath the text: the box's corners hold no picture.
-  EXPECT_EQ(surface.Row(top)[left], 0);
-  EXPECT_EQ(surface.Row(bottom)[right], 0);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      ASSERT_NE(surface.Row(y)[x], bright) << "the picture shows through at " << x << "," << y;
-    }
-  }
+  EXPECT_EQ(shot.At(box.left, box.top), 0);
+  EXPECT_EQ(shot.At(box.right, box.bottom), 0);
+  EXPECT_EQ(testkit::CountInBox(shot, box, bright), 0) << "the picture shows through the box";
 }
 
 }  // namespace

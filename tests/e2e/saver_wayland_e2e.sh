@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux saver on a headless Wayland compositor, through its Xwayland.
+#   saver_wayland_e2e.sh COMPOSITOR SAVER FRAME_WATCH
+# COMPOSITOR is sway or weston (weston has no seat when headless); mutter and kwin_wayland run
+# the same checks but the picture's (saver_desktops_wayland.sh, by hand). On one compositor session,
+# with SDL_VIDEODRIVER unset and then set to wayland (as many users of wlroots compositors have
+# it): the output's red background is covered and none of it shows, Xwayland's and the
+# compositor's outputs stay as they were before, during and after, a typed key ends the saver
+# with 0 and SIGTERM does too; with no X display the saver says so on one line and ends with
+# status 1 within 2 s; and the compositor is still up at the end. Needs root (for the
+# namespaces and the test's user); reports itself skipped without it.
+set -u
+compositor_name=$1
+saver=$2
+frame_watch=$3
+case_name="wayland-$compositor_name"
+source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/wayland_session.sh"
+
+if [ -z "${QUORVANE_WAYLAND_INSIDE:-}" ]; then
+  wayland_available "$compositor_name" || {
+    echo "skipped [$case_name]: needs root, $compositor_name, Xwayland and new namespaces"
+    exit 77
+  }
+  enter_wayland_sandbox "$0" "$@"
+  exit $?
+fi
+
+# Inside the namespaces, as the test user, with a /tmp of our own.
+work=$(mktemp -d)
+fail_logs=("$work/saver.err" /tmp/compositor.log)
+saver_pid=""
+trap cleanup EXIT
+
+# Xwayland's root window shows nothing of the saver: frames are watched in its own window.
+start_watched_saver() {
+  start_saver
+  export FRAME_WATCH_WINDOW=$window
+}
+
+outputs() { monitor_layout; compositor_outputs; }
+
+check_outputs() {
+  [ "$(outputs)" = "$before" ] || fail "$1: the outputs changed: $(outputs) (were: $before)"
+}
+
+start_compositor "$compositor_name"
+before=$(outputs)
+[ -n "$(compositor_outputs)" ] || fail "no outputs reported by $compositor_name"
+# The red background shows before the saver starts: what the check below looks for is there.
+wayland_shot "$work/desktop.png"
+case $? in
+  0) screenshots=1 ;;
+  2) screenshots="" && echo "no screenshots on $compositor_name: the picture is not checked" ;;
+  *) fail "no screenshot" ;;
+esac
+if [ -n "$screenshots" ]; then
+  # The compositor's background client may still be on its way.
+  size=$(identify -format '%wx%h' "$work/desktop.png")
+  for _ in $(seq 40); do
+    [ "$(red_pixels "$work/desktop.png" "$size+0+0")" -gt 100000 ] && break
+    sleep 0.25
+    wayland_shot "$work/desktop.png" || fail "no screenshot"
+  done
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/desktop.png" "$SHOT_DIR/$compositor_name-desktop.png"
+  [ "$(red_pixels "$work/desktop.png" "$size+0+0")" -gt 100000 ] ||
+    fail "the background is not red before the saver starts"
+fi
+echo "outputs: $(tr '\n' ' ' <<<"$before")"
+for driver in "" wayland; do
+  if [ -n "$driver" ]; then export SDL_VIDEODRIVER=$driver; else unset SDL_VIDEODRIVER; fi
+  label="SDL_VIDEODRIVER=${driver:-unset}"
+  case_name="wayland-$compositor_name, $label"
+  start_watched_saver
+  warm_up
+  check_outputs "while the saver runs"
+  if [ -n "$screenshots" ]; then
+    shot="$work/${driver:-x11}.png"
+    wayland_shot "$shot" || fail "no screenshot"
+    [ -n "${SHOT_DIR:-}" ] && cp "$shot" "$SHOT_DIR/$compositor_name-${driver:-x11}.png"
+    [ "$(red_pixels "$shot" "$size+0+0")" = 0 ] || fail "the red background shows ($size)"
+    lit=$(convert "$shot" -precision 16 -alpha off -fill white +opaque black \
+      -format '%[fx:round(mean*w*h)]' info:)
+    [ "$lit" -gt 5000 ] || fail "hardly anything but black on the screen ($lit pixels)"
+  fi
+  xdotool type q
+  wait_exit 10 || fail "a typed character did not end the saver"
+  [ "$exit_status" = 0 ] || fail "exit status $exit_status after a key"
+  check_outputs "after a key"
+  start_watched_saver
+  wait_frames 2
+  kill -s TERM "$saver_pid"
+  wait_exit 10 || fail "SIGTERM did not end the saver"
+  [ "$exit_status" = 0 ] || fail "exit status $exit_status after SIGTERM"
+  check_outputs "after SIGTERM"
+  kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor_name ended"
+done
+
+case_name="wayland-$compositor_name, no X display"
+start=$(now_ms)
+env -u DISPLAY "$saver" >"$work/saver.out" 2>"$work/saver.err"
+status=$?
+took=$(($(now_ms) - start))
+[ "$status" = 1 ] || fail "exit status $status without an X display"
+[ "$took" -le 2000 ] || fail "took $took ms to refuse"
+[ "$(wc -l <"$work/saver.err")" -eq 1 ] || fail "expected one line on stderr: $(cat "$work/saver.err")"
+grep -q "no X server" "$work/saver.err" || fail "unclear message: $(cat "$work/saver.err")"
+kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor_name ended"
+echo "ok [wayland-$compositor_name] (refused without X in $took ms)"

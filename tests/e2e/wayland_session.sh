@@ -1,0 +1,180 @@
+# A headless Wayland compositor with Xwayland for the end-to-end tests, run as an unprivileged
+# user (sway refuses root) in private mount and network namespaces with a /tmp of their own, so
+# that its Xwayland meets no other X server (X sockets live in /tmp and in the abstract socket
+# namespace, which is the network namespace's). Sourced by a test script after e2e_common.sh.
+#   wayland_available COMPOSITOR       root, the compositor, Xwayland, and namespaces to be had
+#   enter_wayland_sandbox SCRIPT ARGS  re-runs SCRIPT with ARGS inside the namespaces, as the test
+#                                      user (made for the run unless it exists), and returns its
+#                                      status; the user made is removed again
+#   start_compositor COMPOSITOR        inside: starts sway or weston on a 1920 x 1080 output
+#                                      with a red background (or mutter or kwin_wayland, with a
+#                                      session bus, as they come); exports WAYLAND_DISPLAY and
+#                                      DISPLAY (and SWAYSOCK); sets compositor_pid
+#   compositor_outputs                 the outputs as the compositor reports them (sway)
+#   wayland_shot PNG                   a screenshot of the whole output (grim, weston's
+#                                      screenshooter); status 2 where there is no way here
+#   stop_compositor                    ends it
+wayland_user=quorvane-wayland-test
+compositor_pid=""
+compositor=""
+
+wayland_available() {
+  [ "$(id -u)" -eq 0 ] && command -v "$1" >/dev/null && command -v Xwayland >/dev/null &&
+    command -v setpriv >/dev/null && command -v useradd >/dev/null &&
+    unshare --mount --net true 2>/dev/null
+}
+
+enter_wayland_sandbox() {
+  local made_user="" status
+  if ! id "$wayland_user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+      "$wayland_user" || fail "cannot make the user $wayland_user"
+    made_user=1
+  fi
+  # The private /tmp hides the caller's; the test user gets a runtime folder and a home in it.
+  # SHOT_DIR (a folder outside /tmp that the test user may write) keeps the screenshots.
+  SHOT_DIR=${SHOT_DIR:-} unshare --mount --net --fork -- bash -c '
+    set -e
+    mount --make-rprivate /
+    mount -t tmpfs -o mode=1777 quorvane-wayland-tmp /tmp
+    mkdir -m 700 /tmp/runtime /tmp/home
+    mkdir -m 1777 /tmp/.X11-unix
+    chown "$0" /tmp/runtime /tmp/home
+    exec setpriv --reuid="$0" --regid="$0" --init-groups --inh-caps=-all -- \
+      env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
+      LANG=C.UTF-8 QUORVANE_WAYLAND_INSIDE=1 SHOT_DIR="$SHOT_DIR" bash "$@"' \
+    "$wayland_user" "$@"
+  status=$?
+  if [ -n "$made_user" ]; then
+    # userdel refuses while a process of the user's is still on its way out.
+    for _ in $(seq 100); do
+      userdel "$wayland_user" 2>/dev/null && break
+      sleep 0.1
+    done
+    id "$wayland_user" >/dev/null 2>&1 && echo "warning: cannot remove the user $wayland_user"
+  fi
+  return "$status"
+}
+
+write_sway_config() {
+  cat >"$1" <<'CONF'
+output * resolution 1920x1080 bg #ff0000 solid_color
+xwayland enable
+exec sh -c 'echo "$WAYLAND_DISPLAY $DISPLAY $SWAYSOCK" >/tmp/compositor.env'
+CONF
+}
+
+write_weston_config() {
+  cat >"$1" <<'CONF'
+[core]
+xwayland=true
+[shell]
+background-color=0xffff0000
+panel-position=none
+[output]
+name=headless
+mode=1920x1080
+CONF
+}
+
+start_compositor() {
+  compositor=$1
+  local log=/tmp/compositor.log
+  case "$compositor" in
+    sway)
+      write_sway_config /tmp/sway.config
+      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway --config /tmp/sway.config >"$log" 2>&1 &
+      compositor_pid=$!
+      ;;
+    weston)
+      # --debug: weston lets its screenshooter (a client) take the output only then.
+      write_weston_config /tmp/weston.ini
+      weston --config=/tmp/weston.ini --backend=headless-backend.so --use-pixman --xwayland \
+        --width=1920 --height=1080 --socket=wayland-quorvane --debug >"$log" 2>&1 &
+      compositor_pid=$!
+      echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
+      ;;
+    mutter | kwin_wayland)
+      # GNOME's and KDE's compositors want a session bus; software GL draws.
+      start_session_bus
+      if [ "$compositor" = mutter ]; then
+        LIBGL_ALWAYS_SOFTWARE=1 mutter --wayland --headless --virtual-monitor 1920x1080 \
+          --wayland-display=wayland-quorvane >"$log" 2>&1 &
+      else
+        # A copy without the file capability (CAP_SYS_RESOURCE) that the installed program carries:
+        # where the capability bounding set lacks it, as in a container, exec refuses the file.
+        cp /usr/bin/kwin_wayland /tmp/kwin_wayland
+        LIBGL_ALWAYS_SOFTWARE=1 /tmp/kwin_wayland --virtual --width 1920 --height 1080 --xwayland \
+          --socket wayland-quorvane --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
+      fi
+      compositor_pid=$!
+      echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
+      ;;
+    *) fail "unknown compositor $compositor" ;;
+  esac
+  for _ in $(seq 400); do
+    kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor ended at start: $(tail -n 5 "$log")"
+    case "$compositor" in
+      sway) [ -s /tmp/compositor.env ] && break ;;
+      weston | mutter | kwin_wayland) [ -S /tmp/runtime/wayland-quorvane ] &&
+        [ -S /tmp/.X11-unix/X0 ] &&
+        mv /tmp/compositor.env.wanted /tmp/compositor.env && break ;;
+    esac
+    sleep 0.05
+  done
+  [ -s /tmp/compositor.env ] || fail "$compositor did not come up within 20 s"
+  read -r WAYLAND_DISPLAY DISPLAY SWAYSOCK </tmp/compositor.env
+  export WAYLAND_DISPLAY DISPLAY SWAYSOCK
+  # mutter's Xwayland takes only clients with its cookie.
+  local cookie
+  for cookie in /tmp/runtime/.mutter-Xwaylandauth.*; do
+    [ -f "$cookie" ] && export XAUTHORITY=$cookie
+  done
+  # Xwayland may start on the first X client: wait for it to answer.
+  for _ in $(seq 400); do
+    xrandr --current >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "$compositor's Xwayland did not answer within 20 s"
+}
+
+compositor_outputs() {
+  case "$compositor" in
+    sway) swaymsg --pretty -t get_outputs | sed 's/ (focused)//' |
+      grep -E '^Output|Current mode|Position|Scale|Transform' ;;
+    *) echo "no report of $compositor's own" ;;
+  esac
+}
+
+wayland_shot() {
+  case "$compositor" in
+    sway) grim "$1" ;;
+    weston)
+      # The screenshooter writes wayland-screenshot-<time>.png into its current folder.
+      local folder
+      folder=$(mktemp -d)
+      (cd "$folder" && weston-screenshooter) >/dev/null 2>&1 || return 1
+      mv "$folder"/*.png "$1" && rmdir "$folder"
+      ;;
+    *) return 2 ;;  # GNOME's and KDE's take screenshots through PipeWire: not done here
+  esac
+}
+
+start_session_bus() {
+  local address
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>/tmp/bus.pid) ||
+    fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+stop_compositor() {
+  if [ -n "$compositor_pid" ]; then
+    kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
+    compositor_pid=""
+  fi
+  if [ -s /tmp/bus.pid ]; then
+    kill "$(cat /tmp/bus.pid)" 2>/dev/null
+    rm -f /tmp/bus.pid
+  fi
+}
