@@ -39,9 +39,10 @@ TMForm::TMForm(platform::TApplication& application)
   MDXTimer.SetEnabled(false);
   MDXTimer.OnTimer = [this](platform::TObject* sender, int lag) { MDXTimerTimer(sender, lag); };
 
-  // The one choice of kernels, which every routine of a frame reads from the field.
+  // The one choice of kernels, stored in the field: every routine of a frame reads it there, the
+  // display's too.
   Field.Kernels = simd::BestKernelSet();
-  MDXDraw.Kernels = Field.Kernels;
+  MDXDraw.Kernels = &Field.Kernels;
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {

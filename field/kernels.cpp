@@ -4,7 +4,7 @@ namespace field {
 
 simd::TKernelSet KernelsFor(const TCellField& field) {
   const bool fits = field.CellChannel >= 0 && field.CellChannel < kBytesPerPixel;
-  return fits && simd::CanRun(field.Kernels) ? field.Kernels : simd::TKernelSet::Plain;
+  return fits ? field.Kernels : simd::TKernelSet::Plain;
 }
 
 }  // namespace field

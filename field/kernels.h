@@ -12,7 +12,8 @@ namespace field {
 
 // The set that works on `field`: its chosen one where the fast kernels can take it, which needs
 // the cells in byte 0, 1 or 2 of a pixel; the plain one otherwise. (The step's fast kernels also
-// hand back a field whose cells hold other values than 0 and 200; see StepCells*.)
+// hand back a field whose cells hold other values than 0 and 200; see StepCells*. A set this
+// machine cannot run is simd::RunKernel's to replace.)
 simd::TKernelSet KernelsFor(const TCellField& field);
 
 // Cell by cell, the window row by row: exact for any cell values.

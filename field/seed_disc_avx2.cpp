@@ -1,8 +1,5 @@
-// Disc seeding, AVX2 kernel (docs/kernels.md).
-// - The disc is visited row by row from the top as the plain kernel does, over each row's span
-//   of cells strictly inside the circle, 32 cells of LifeBitmap at a time.
-// - A chunk's dead cells take the random source's next draws in column order, worked out eight at
-//   a time and deposited on their positions with BMI2's pdep.
+// Disc seeding, AVX2 kernel: 32 cells of a row at a time, the random draws eight at a time and
+// deposited with BMI2's pdep. How and why it matches the plain kernel: docs/kernels.md.
 #include <array>
 #include <cstdlib>
 

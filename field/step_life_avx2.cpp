@@ -1,15 +1,9 @@
-// Generation step, bit-parallel kernel with AVX2. The storage, and why a whole row at a time
-// gives the cell-by-cell scan's answer: docs/kernels.md.
-// - LifeBitmap rows 4 to 298 are gathered into bit rows (bit x % 64 of word x / 64 is cell x,
-//   eight words a row), which hold the present generation and take the block removals.
-// - Each row's next generation goes at once into ScreenBitmap's row, and with the copy back into
-//   LifeBitmap's too; a removal clears its cells in LifeBitmap when it is found.
-// - The block tests of a row all see the row's starting state, so they run on whole rows of bits;
-//   the rule counts the nine cells with bitwise adders, four words per vector.
-// - A field with a cell other than 0 and 200 in the rows read is handed to the plain kernel.
+// Generation step, bit-parallel kernel with AVX2: four words per vector, with the shared
+// scaffolding of field/bit_row_step.h. How it stores cells and why it is exact: docs/kernels.md.
 #include <array>
 #include <cstring>
 
+#include "field/bit_row_step.h"
 #include "field/field_geometry.h"
 #include "field/kernels.h"
 #include "simd/pixel_chunks_avx2.h"
@@ -21,32 +15,23 @@ namespace {
 
 namespace chunk = simd::chunk;
 
-constexpr int kTop = kInteriorTop;
-constexpr int kBottom = kInteriorBottom;
-constexpr int kLeft = kInteriorLeft;  // also the window corners the tests visit
+constexpr int kLeft = kInteriorLeft;
 constexpr int kRight = kInteriorRight;
 constexpr int kFirstRow = kStepFirstRow;
 constexpr int kLastRow = kStepLastRow;
-constexpr int kRows = kLastRow - kFirstRow + 1;
 constexpr int kWholeChunks = kFieldWidth / chunk::kCells;
 constexpr int kLastStart = chunk::Start(chunk::Count(kFieldWidth) - 1, kFieldWidth);
 
 constexpr int kWords = 8;
 struct alignas(32) TBitRow {
   std::uint64_t words[kWords];
+
+  static constexpr std::size_t size() { return kWords; }
+  constexpr std::uint64_t& operator[](std::size_t w) { return words[w]; }
+  constexpr const std::uint64_t& operator[](std::size_t w) const { return words[w]; }
 };
 
-constexpr std::uint64_t BitOf(int x) {
-  return std::uint64_t{1} << (x % 64);
-}
-
-// The interior's columns: the cells the rule updates, and the window corners the tests visit.
-constexpr TBitRow MakeInterior() {
-  TBitRow m{};
-  for (int x = kLeft; x <= kRight; ++x) m.words[x / 64] |= BitOf(x);
-  return m;
-}
-constexpr TBitRow kInterior = MakeInterior();
+constexpr TBitRow kInterior = bit_rows::MakeInterior<TBitRow>();
 
 // --- Rows as two vectors of four words --------------------------------------------------------
 
@@ -157,25 +142,7 @@ QUORVANE_TARGET_AVX2 inline TVectors Rule(const TRowSum& up, const TRowSum& at, 
           HalfRule(up.half[1], at.half[1], down.half[1], alive.high)};
 }
 
-// --- The kernel's state -------------------------------------------------------------------------
-
-struct TBits {
-  TBitRow rows[kRows];
-  TRowSum sums[3];      // of rows y - 1, y, y + 1, by row number mod 3
-  TWindows windows[4];  // of rows y .. y + 3, likewise
-
-  TBitRow& Row(int y) { return rows[y - kFirstRow]; }
-  TRowSum& SumOf(int y) { return sums[y % 3]; }
-  TWindows& WindowsOf(int y) { return windows[y % 4]; }
-};
-
-QUORVANE_TARGET_AVX2 inline void UpdateSum(TBits& bits, int y) {
-  bits.SumOf(y) = Sum(Neighbours(Load(bits.Row(y))));
-}
-
-QUORVANE_TARGET_AVX2 inline void UpdateWindows(TBits& bits, int y) {
-  bits.WindowsOf(y) = Windows(Neighbours(Load(bits.Row(y))));
-}
+using TBits = bit_rows::TBits<TBitRow, TRowSum, TWindows>;
 
 // --- Block removal ------------------------------------------------------------------------------
 
@@ -188,46 +155,6 @@ QUORVANE_TARGET_AVX2 inline __m256i HalfMatches(__m256i corners, __m256i filled0
   return _mm256_and_si256(
       _mm256_andnot_si256(_mm256_or_si256(filled0, filled3), _mm256_and_si256(block1, block2)),
       corners);
-}
-
-void ClearCell(TCellField& field, TBits& bits, int x, int y) {
-  bits.Row(y).words[x / 64] &= ~BitOf(x);
-  field.LifeRows[y][x * kBytesPerPixel + field.CellChannel] = kDead;
-}
-
-// Clears the block whose top-left cell is (x + 1, y).
-void ClearBlock(TCellField& field, TBits& bits, int x, int y) {
-  for (int dy = 0; dy < 2; ++dy) {
-    ClearCell(field, bits, x + 1, y + dy);
-    ClearCell(field, bits, x + 2, y + dy);
-  }
-}
-
-// Runs the block tests of row y and removes the blocks found. Returns whether there were any.
-QUORVANE_TARGET_AVX2 bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
-  const TWindows &w0 = bits.WindowsOf(y), &w1 = bits.WindowsOf(y + 1), &w2 = bits.WindowsOf(y + 2),
-                 &w3 = bits.WindowsOf(y + 3);
-  const TVectors corners = Load(kInterior);
-  TVectors testA, testB;
-  testA.low = HalfMatches(corners.low, w0.filled.low, w0.block.low, w1.block.low, w2.filled.low,
-                          w2.block.low, w3.filled.low, testB.low);
-  testA.high = HalfMatches(corners.high, w0.filled.high, w0.block.high, w1.block.high,
-                           w2.filled.high, w2.block.high, w3.filled.high, testB.high);
-  const __m256i any = _mm256_or_si256(_mm256_or_si256(testA.low, testA.high),
-                                      _mm256_or_si256(testB.low, testB.high));
-  if (_mm256_testz_si256(any, any)) return false;
-  TBitRow foundA, foundB;
-  Store(foundA, testA);
-  Store(foundB, testB);
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t m = foundA.words[w]; m != 0; m &= m - 1) {
-      ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y + 1);
-    }
-    for (std::uint64_t m = foundB.words[w]; m != 0; m &= m - 1) {
-      ClearBlock(field, bits, 64 * w + __builtin_ctzll(m), y);
-    }
-  }
-  return true;
 }
 
 // --- Between images and bits ----------------------------------------------------------------
@@ -318,31 +245,55 @@ QUORVANE_TARGET_AVX2 inline TVectors Changed(TVectors present, TVectors next) {
           _mm256_and_si256(_mm256_xor_si256(present.high, next.high), interior.high)};
 }
 
-QUORVANE_TARGET_AVX2 bool Step(TCellField& field, bool copyBack) {
-  const TConstants k = LoadConstants(field.CellChannel);
-  const __m256i zero = _mm256_setzero_si256();
-  TBits bits;
-  if (!ReadRows(field, k, bits)) return false;
+// The inner loops on AVX2 vectors, for bit_rows::StepRows.
+struct TAvx2Rows {
+  TCellField& field;
+  const TConstants& k;
+  bool copyBack;
 
-  UpdateSum(bits, kTop - 1);
-  UpdateSum(bits, kTop);
-  for (int y = kTop; y < kTop + 3; ++y) UpdateWindows(bits, y);
-  for (int y = kTop; y <= kBottom; ++y) {
-    UpdateWindows(bits, y + 3);
-    if (RemoveBlocks(field, bits, y)) {
-      // Rows y to y + 2 may have lost cells.
-      UpdateSum(bits, y);
-      UpdateWindows(bits, y + 1);
-      UpdateWindows(bits, y + 2);
-    }
-    UpdateSum(bits, y + 1);
+  QUORVANE_TARGET_AVX2 static void UpdateSum(TBits& bits, int y) {
+    bits.SumOf(y) = Sum(Neighbours(Load(bits.Row(y))));
+  }
+  QUORVANE_TARGET_AVX2 static void UpdateWindows(TBits& bits, int y) {
+    bits.WindowsOf(y) = Windows(Neighbours(Load(bits.Row(y))));
+  }
+
+  QUORVANE_TARGET_AVX2 bool RemoveBlocks(TBits& bits, int y) const {
+    const TWindows &w0 = bits.WindowsOf(y), &w1 = bits.WindowsOf(y + 1),
+                   &w2 = bits.WindowsOf(y + 2), &w3 = bits.WindowsOf(y + 3);
+    const TVectors corners = Load(kInterior);
+    TVectors testA, testB;
+    testA.low = HalfMatches(corners.low, w0.filled.low, w0.block.low, w1.block.low, w2.filled.low,
+                            w2.block.low, w3.filled.low, testB.low);
+    testA.high = HalfMatches(corners.high, w0.filled.high, w0.block.high, w1.block.high,
+                             w2.filled.high, w2.block.high, w3.filled.high, testB.high);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(testA.low, testA.high),
+                                        _mm256_or_si256(testB.low, testB.high));
+    if (_mm256_testz_si256(any, any)) return false;
+    TBitRow foundA, foundB;
+    Store(foundA, testA);
+    Store(foundB, testB);
+    bit_rows::RemoveFound(field, bits, foundA, foundB, y);
+    return true;
+  }
+
+  QUORVANE_TARGET_AVX2 void WriteNext(TBits& bits, int y) const {
     const TVectors present = Load(bits.Row(y));
     const TVectors next = Rule(bits.SumOf(y - 1), bits.SumOf(y), bits.SumOf(y + 1), present);
     TBitRow nextRow, changedRow;
     Store(nextRow, next);
+    const __m256i zero = _mm256_setzero_si256();
     Store(changedRow, copyBack ? Changed(present, next) : TVectors{zero, zero});
     WriteRow(field, k, nextRow, changedRow, y);
   }
+};
+
+QUORVANE_TARGET_AVX2 bool Step(TCellField& field, bool copyBack) {
+  const TConstants k = LoadConstants(field.CellChannel);
+  TBits bits;
+  if (!ReadRows(field, k, bits)) return false;
+  TAvx2Rows rows{field, k, copyBack};
+  bit_rows::StepRows(rows, bits);
   return true;
 }
 

@@ -1,11 +1,5 @@
-// Generation step, plain kernel: the scan cell by cell in the order the rule is stated
-// (docs/kernels.md).
-// - Cells live in the CellChannel byte of each 3-byte pixel; LifeBitmap holds the present
-//   generation, ScreenBitmap receives the next one row by row until the copy back.
-// - Before a cell's rule, two 2 x 2 block patterns are tested with the cell as the window's
-//   top-left corner; a match clears the block in LifeBitmap at once.
-// - A removal at column x only touches columns x + 1 and x + 2, so a running sum of three column
-//   totals stays exact: the total of column x + 1 is taken after the tests at x.
+// Generation step, plain kernel: the scan cell by cell in the order the rule is stated, exact for
+// any cell values. How and why: docs/kernels.md.
 #include "field/field_geometry.h"
 #include "field/kernels.h"
 

@@ -1,38 +1,21 @@
-// Generation step, bit-parallel kernel in standard C++: the AVX2 kernel's work on 64-bit words.
-// The storage, the block codec and why a whole row gives the scan's answer: docs/kernels.md.
-// - LifeBitmap rows 4 to 298 are gathered into bit rows (bit x % 64 of word x / 64 is cell x,
-//   seven words a row), which hold the present generation and take the block removals.
-// - With the copy back, each row's next generation goes into LifeBitmap's row first and from
-//   there into ScreenBitmap's; only the blocks of sixteen cells with a change are written.
-// - A field with a cell other than 0 and 200 in the rows read is handed to the plain kernel.
-// - Nothing branches on the cells: a busy field would mispredict such branches.
+// Generation step, bit-parallel kernel in standard C++: the AVX2 kernel's work on 64-bit words,
+// with the shared scaffolding of field/bit_row_step.h. How it stores cells and why it is exact:
+// docs/kernels.md.
 #include <array>
 #include <bit>
 #include <cstring>
 
+#include "field/bit_row_step.h"
 #include "field/field_geometry.h"
 #include "field/kernels.h"
 
 namespace field {
 namespace {
 
-constexpr int kFirstRow = kStepFirstRow;
-constexpr int kRows = kStepLastRow - kStepFirstRow + 1;
-
 constexpr int kWords = (kFieldWidth + 63) / 64;
 using TBitRow = std::array<std::uint64_t, kWords>;
 
-constexpr std::uint64_t BitOf(int x) {
-  return std::uint64_t{1} << (x % 64);
-}
-
-// The interior's columns: the cells the rule updates, and the window corners the tests visit.
-constexpr TBitRow MakeInterior() {
-  TBitRow m{};
-  for (int x = kInteriorLeft; x <= kInteriorRight; ++x) m[x / 64] |= BitOf(x);
-  return m;
-}
-constexpr TBitRow kInterior = MakeInterior();
+constexpr TBitRow kInterior = bit_rows::MakeInterior<TBitRow>();
 
 // --- Neighbours within a row ------------------------------------------------------------------
 
@@ -90,59 +73,7 @@ constexpr std::uint64_t Rule(std::uint64_t upLow, std::uint64_t upHigh, std::uin
   return (s0 & twosAreOne) | (~s0 & alive & twosAreTwo);
 }
 
-// --- The kernel's state -------------------------------------------------------------------------
-
-struct TBits {
-  TBitRow rows[kRows];
-  TRowSum sums[3];      // of rows y - 1, y, y + 1, by row number mod 3
-  TWindows windows[4];  // of rows y .. y + 3, likewise
-
-  TBitRow& Row(int y) { return rows[y - kFirstRow]; }
-  TRowSum& SumOf(int y) { return sums[y % 3]; }
-  TWindows& WindowsOf(int y) { return windows[y % 4]; }
-  void UpdateSum(int y) { Sum(Row(y), SumOf(y)); }
-  void UpdateWindows(int y) { Windows(Row(y), WindowsOf(y)); }
-};
-
-// --- Block removal ------------------------------------------------------------------------------
-
-void ClearCell(TCellField& field, TBits& bits, int x, int y) {
-  bits.Row(y)[x / 64] &= ~BitOf(x);
-  field.LifeRows[y][x * kBytesPerPixel + field.CellChannel] = kDead;
-}
-
-// Clears the block whose top-left cell is (x + 1, y).
-void ClearBlock(TCellField& field, TBits& bits, int x, int y) {
-  for (int dy = 0; dy < 2; ++dy) {
-    ClearCell(field, bits, x + 1, y + dy);
-    ClearCell(field, bits, x + 2, y + dy);
-  }
-}
-
-// Runs the block tests of row y, for the windows from every interior column, and removes the
-// blocks found: test A on rows y .. y + 3, test B on rows y .. y + 2. Returns whether there were
-// any.
-bool RemoveBlocks(TCellField& field, TBits& bits, int y) {
-  const TWindows &w0 = bits.WindowsOf(y), &w1 = bits.WindowsOf(y + 1), &w2 = bits.WindowsOf(y + 2),
-                 &w3 = bits.WindowsOf(y + 3);
-  TBitRow foundA, foundB;
-  std::uint64_t any = 0;
-  for (int w = 0; w < kWords; ++w) {
-    foundB[w] = kInterior[w] & w0.block[w] & w1.block[w] & ~w2.filled[w];
-    foundA[w] = kInterior[w] & w1.block[w] & w2.block[w] & ~(w0.filled[w] | w3.filled[w]);
-    any |= foundA[w] | foundB[w];
-  }
-  if (any == 0) return false;
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t m = foundA[w]; m != 0; m &= m - 1) {
-      ClearBlock(field, bits, 64 * w + std::countr_zero(m), y + 1);
-    }
-    for (std::uint64_t m = foundB[w]; m != 0; m &= m - 1) {
-      ClearBlock(field, bits, 64 * w + std::countr_zero(m), y);
-    }
-  }
-  return true;
-}
+using TBits = bit_rows::TBits<TBitRow, TRowSum, TWindows>;
 
 // --- Between images and bits ----------------------------------------------------------------
 
@@ -375,29 +306,33 @@ void WriteRow(TCellField& field, const TBlockCodec& codec, const TBitRow& presen
   }
 }
 
-}  // namespace
+// The inner loops on 64-bit words, for bit_rows::StepRows.
+struct TPortableRows {
+  TCellField& field;
+  const TBlockCodec& codec;
+  bool copyBack;
 
-bool StepCellsPortable(TCellField& field, bool copyBack) {
-  const TBlockCodec& codec = kBlockCodecs[field.CellChannel];
-  TBits bits;
-  std::uint64_t stray = 0;
-  for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
-    ReadRow(field.LifeRows[y], codec, bits.Row(y), stray);
-  }
-  if (stray != 0) return false;
+  static void UpdateSum(TBits& bits, int y) { Sum(bits.Row(y), bits.SumOf(y)); }
+  static void UpdateWindows(TBits& bits, int y) { Windows(bits.Row(y), bits.WindowsOf(y)); }
 
-  bits.UpdateSum(kInteriorTop - 1);
-  bits.UpdateSum(kInteriorTop);
-  for (int y = kInteriorTop; y < kInteriorTop + 3; ++y) bits.UpdateWindows(y);
-  for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
-    bits.UpdateWindows(y + 3);
-    if (RemoveBlocks(field, bits, y)) {
-      // Rows y to y + 2 may have lost cells.
-      bits.UpdateSum(y);
-      bits.UpdateWindows(y + 1);
-      bits.UpdateWindows(y + 2);
+  // Test A on rows y .. y + 3, test B on rows y .. y + 2, for the windows from every interior
+  // column.
+  bool RemoveBlocks(TBits& bits, int y) const {
+    const TWindows &w0 = bits.WindowsOf(y), &w1 = bits.WindowsOf(y + 1),
+                   &w2 = bits.WindowsOf(y + 2), &w3 = bits.WindowsOf(y + 3);
+    TBitRow foundA, foundB;
+    std::uint64_t any = 0;
+    for (int w = 0; w < kWords; ++w) {
+      foundB[w] = kInterior[w] & w0.block[w] & w1.block[w] & ~w2.filled[w];
+      foundA[w] = kInterior[w] & w1.block[w] & w2.block[w] & ~(w0.filled[w] | w3.filled[w]);
+      any |= foundA[w] | foundB[w];
     }
-    bits.UpdateSum(y + 1);
+    if (any == 0) return false;
+    bit_rows::RemoveFound(field, bits, foundA, foundB, y);
+    return true;
+  }
+
+  void WriteNext(TBits& bits, int y) const {
     const TRowSum &up = bits.SumOf(y - 1), &at = bits.SumOf(y), &down = bits.SumOf(y + 1);
     const TBitRow& present = bits.Row(y);
     TBitRow next;
@@ -409,6 +344,20 @@ bool StepCellsPortable(TCellField& field, bool copyBack) {
     }
     WriteRow(field, codec, present, next, copyBack, y);
   }
+};
+
+}  // namespace
+
+bool StepCellsPortable(TCellField& field, bool copyBack) {
+  const TBlockCodec& codec = kBlockCodecs[field.CellChannel];
+  TBits bits;
+  std::uint64_t stray = 0;
+  for (int y = kStepFirstRow; y <= kStepLastRow; ++y) {
+    ReadRow(field.LifeRows[y], codec, bits.Row(y), stray);
+  }
+  if (stray != 0) return false;
+  TPortableRows rows{field, codec, copyBack};
+  bit_rows::StepRows(rows, bits);
   return true;
 }
 

@@ -17,8 +17,9 @@ struct TDisplayRequest {
   // it is.
   bool FixedSize = true;
   bool FixedBitCount = true;
-  // The kernels of the display's own work on the picture (converting, scaling): the form's.
-  simd::TKernelSet Kernels = simd::TKernelSet::Portable;
+  // The kernel set of the display's own work on the picture (converting, scaling), read at each
+  // frame; never null (TDXDraw::Kernels).
+  const simd::TKernelSet* Kernels = &simd::kPortableKernelSet;
 };
 
 }  // namespace platform

@@ -58,8 +58,9 @@ class TDXDraw : public TObject {
   bool AutoInitialize = true;
   // The mode, which is also the back surface's size.
   TDXDrawDisplay Display;
-  // The kernels the display's own work on the picture runs (simd/kernel_set.h): the form's choice.
-  simd::TKernelSet Kernels = simd::TKernelSet::Portable;
+  // The kernel set of the display's own work on the picture, read at each frame: the form points it
+  // at the field's set, the one store of the choice.
+  const simd::TKernelSet* Kernels = &simd::kPortableKernelSet;
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError

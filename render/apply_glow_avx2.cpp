@@ -1,8 +1,5 @@
-// Glow filter, AVX2 kernel (docs/kernels.md).
-// - Goes down the rows as the plain kernel does, a whole row at once, on compact rows of one byte
-//   per cell gathered 32 cells at a time (simd/pixel_chunks_avx2.h).
-// - ScreenBitmap's row y is written as LifeBitmap's row y with the filtered cells blended in: the
-//   copy and the filter in one pass; a chunk with no live cell and no light around it is copied.
+// Glow filter, AVX2 kernel: a whole row at once on compact rows of one byte per cell, the copy and
+// the filter in one pass. How and why it matches the plain kernel: docs/kernels.md.
 #include <cstring>
 
 #include "field/field_geometry.h"

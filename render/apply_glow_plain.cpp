@@ -1,8 +1,5 @@
-// Glow filter, plain kernel: one cell at a time through a table of the five-value sums.
-// - Each filtered cell becomes (itself + its four diagonal neighbours) x 14 / 10, capped at 1250,
-//   then / 5; the three steps are one table indexed by the five-value sum.
-// - Row y - 1 has already been filtered when row y is worked, row y + 1 not yet; within a row no
-//   cell reads another of the same row, so the order across a row does not matter.
+// Glow filter, plain kernel: one cell at a time through a table of the five-value sums
+// (docs/kernels.md).
 #include <array>
 #include <cstdint>
 

@@ -1,11 +1,5 @@
-// Glow filter, portable kernel (docs/kernels.md).
-// - Goes down the rows as the plain kernel does, a whole row at once: no cell reads another cell
-//   of its own row.
-// - Every byte of a row is filtered as if it were a cell, in a loop that compilers vectorise, and
-//   a mask keeps the result on the cell bytes only.
-// - The light from above is ScreenBitmap's row y - 1 as filtered; the cell and the neighbours
-//   below are LifeBitmap's rows y and y + 1, which ScreenBitmap's hold after the copy.
-// - Nothing branches on the cells: a busy field would mispredict such branches.
+// Glow filter, portable kernel: a whole row at once, every byte filtered as if it were a cell in
+// a loop that compilers vectorise. How and why it matches the plain kernel: docs/kernels.md.
 #include <array>
 #include <cstdint>
 #include <cstring>

@@ -8,8 +8,7 @@ namespace simd {
 void TakeChangedPieces(TKernelSet kernels, const std::uint16_t* in, std::uint16_t* last, int count,
                        std::uint8_t* changed) {
   RunKernel(
-      CanRun(kernels) ? kernels : TKernelSet::Portable,
-      [&] { TakeChangedPiecesPlain(in, last, count, changed); },
+      kernels, [&] { TakeChangedPiecesPlain(in, last, count, changed); },
       [&] { TakeChangedPiecesPortable(in, last, count, changed); },
       [&] { TakeChangedPiecesAvx2(in, last, count, changed); });
 }

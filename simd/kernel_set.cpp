@@ -12,6 +12,10 @@ TKernelSet BestKernelSet() {
   return CanRun(TKernelSet::Avx2) ? TKernelSet::Avx2 : TKernelSet::Portable;
 }
 
+TKernelSet RunnableSet(TKernelSet set) {
+  return CanRun(set) ? set : BestKernelSet();
+}
+
 std::string_view KernelSetName(TKernelSet set) {
   switch (set) {
     case TKernelSet::Plain:

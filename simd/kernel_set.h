@@ -1,13 +1,11 @@
-// The sets of per-frame kernels (disc, step, glow, stretch), the choice among them and the one way
-// a routine runs the kernel of a set.
-//
-// - Every set computes exactly the same images.
-// - plain: cell by cell, for any cell values; portable: whole rows in standard C++, on any CPU;
-//   avx2: an x86-64 CPU with AVX2 (simd/cpu_features.h).
-// - The saver's form chooses the set once, when it is made; every routine reads it from there.
-// - A fast set hands work that it cannot take to the plain one (see RunKernel).
+// The kernel sets, the choice among them and the one way a routine runs the kernel of a set. What
+// each set is and why every set computes the same images: docs/kernels.md.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -21,19 +19,36 @@ enum class TKernelSet { Plain, Portable, Avx2 };
 inline constexpr TKernelSet kAllKernelSets[] = {TKernelSet::Plain, TKernelSet::Portable,
                                                 TKernelSet::Avx2};
 
+// The set of a display that no form has given its own: a reader holds the set by its address.
+inline constexpr TKernelSet kPortableKernelSet = TKernelSet::Portable;
+
 // Whether this build and this CPU can run `set`.
 bool CanRun(TKernelSet set);
 
 // The fastest set that CanRun.
 TKernelSet BestKernelSet();
 
+// The set that runs where `set` is asked for: `set` itself where this build and CPU can run it,
+// the fastest one they can run otherwise. RunKernel applies it, so no routine decides this itself.
+TKernelSet RunnableSet(TKernelSet set);
+
 std::string_view KernelSetName(TKernelSet set);
 std::optional<TKernelSet> ParseKernelSet(std::string_view name);
 
-// Runs the routine of `set`, which the caller has checked this machine can run. Each routine is
-// called with no arguments. A fast routine that returns false has not taken the work (and has
-// changed nothing): the plain one then does it, as it does for the AVX2 set in a build without the
-// AVX2 kernels, where the AVX2 routine is never called.
+namespace detail {
+inline std::atomic<std::uint64_t> kernelRuns[std::size(kAllKernelSets)];
+}
+
+// How many times RunKernel has chosen `set` so far in this process (a plain routine that takes
+// over from a fast one is not counted again): how tests see which kernels a frame ran.
+inline std::uint64_t KernelRuns(TKernelSet set) {
+  return detail::kernelRuns[static_cast<std::size_t>(set)].load(std::memory_order_relaxed);
+}
+
+// Runs the routine of RunnableSet(set); each routine is called with no arguments. A fast routine
+// that returns false has not taken the work (and has changed nothing): the plain one then does it.
+// A set's routines: the disc, the step, the glow, the doubled stretch, the widening to x8r8g8b8
+// and the changed pieces of a row.
 template <class Plain, class Portable, class Avx2>
 void RunKernel(TKernelSet set, Plain&& plain, Portable&& portable, [[maybe_unused]] Avx2&& avx2) {
   const auto taken = [](auto&& routine) {
@@ -44,8 +59,10 @@ void RunKernel(TKernelSet set, Plain&& plain, Portable&& portable, [[maybe_unuse
       return static_cast<bool>(routine());
     }
   };
+  const TKernelSet runs = RunnableSet(set);
+  detail::kernelRuns[static_cast<std::size_t>(runs)].fetch_add(1, std::memory_order_relaxed);
   bool done = false;
-  switch (set) {
+  switch (runs) {
     case TKernelSet::Avx2:
 #if QUORVANE_AVX2_KERNELS
       done = taken(avx2);

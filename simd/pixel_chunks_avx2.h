@@ -1,11 +1,5 @@
-// One byte of each pixel of a 32-pixel chunk of a 24-bit row (simd/pixel_chunks.h), gathered into
-// one AVX2 vector in column order and spread back out of it; shared by the AVX2 kernels of the
-// disc, the step, the glow and the stretch (docs/kernels.md).
-// - A chunk is loaded as three 32-byte vectors and regrouped so that 128-bit lane l of the pieces
-//   a, b and c holds bytes 0-15, 16-31 and 32-47 of columns x0 + 16l .. x0 + 16l + 15: each lane's
-//   cells are then found within the lane, as AVX2's byte shuffles need.
-// - Spreading goes the other way, into the chunk's three vectors in memory order, ready to be
-//   blended into a row under a mask of the bytes to keep.
+// One byte of each pixel of a 32-pixel chunk (simd/pixel_chunks.h) gathered into one AVX2 vector
+// in column order and spread back out of it, for the AVX2 kernels. How: docs/kernels.md.
 #pragma once
 
 #include <array>

@@ -7,12 +7,10 @@ namespace simd {
 
 void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface) {
-  // Rows narrower than a chunk take the plain kernel; a set this machine cannot run, the portable.
-  const TKernelSet set = width < chunk::kPixels ? TKernelSet::Plain
-                         : CanRun(kernels)      ? kernels
-                                                : TKernelSet::Portable;
+  // Rows narrower than a chunk take the plain kernel.
   RunKernel(
-      set, [&] { StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface); },
+      width < chunk::kPixels ? TKernelSet::Plain : kernels,
+      [&] { StretchRowDoubledPlain(in, width, upper, lower, blackOnSurface); },
       [&] { StretchRowDoubledPortable(in, width, upper, lower, blackOnSurface); },
       [&] { StretchRowDoubledAvx2(in, width, upper, lower, blackOnSurface); });
 }

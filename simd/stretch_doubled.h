@@ -18,7 +18,7 @@ namespace simd {
 // already, and a chunk that is black again is then not written. Most of the saver's picture stays
 // black from frame to frame, and the surface is memory the screen has just read, so each write
 // there is a cache miss. On return the flags say which chunks are black now.
-// `kernels` is the kernel set to use; one this machine cannot run is taken as the portable one.
+// `kernels` is the kernel set to use (simd::RunKernel).
 void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface);
 

@@ -1,12 +1,5 @@
-// Doubled stretch, AVX2 kernel (simd/stretch_doubled.h, docs/kernels.md).
-// - A chunk's three 32-byte loads are regrouped (simd/pixel_chunks_avx2.h): 128-bit lane l of
-//   a, b and c holds bytes 0-15, 16-31 and 32-47 of pixels 16l .. 16l + 15, so every byte shuffle
-//   stays inside its lane, as AVX2's must.
-// - Shuffles gather each pixel's blue and green bytes into one 16-bit word and its red byte into
-//   the high byte of another; one multiply-add forms blue >> 3 | (green >> 2) << 5 and a mask
-//   adds red's five bits.
-// - Unpacking each word with itself doubles the pixels; the lane swaps put the 64 words back in
-//   screen order.
+// Doubled stretch, AVX2 kernel (simd/stretch_doubled.h): a chunk regrouped into lanes, converted
+// by shuffles and one multiply-add, doubled by unpacking. How: docs/kernels.md.
 #include <array>
 
 #include "simd/pixel_chunks_avx2.h"

@@ -1,8 +1,5 @@
-// Doubled stretch, portable kernel (simd/stretch_doubled.h, docs/kernels.md).
-// - A black chunk is found in twelve 64-bit words; in the same words, a chunk of green alone, as
-//   the saver's picture is, whose doubled pixels come from a table of the 256 greens.
-// - Any other chunk has each colour taken out on its own and the doubled pixels formed from the
-//   three, in loops that compilers vectorise.
+// Doubled stretch, portable kernel (simd/stretch_doubled.h): black and green-only chunks found in
+// 64-bit words, any other in loops that compilers vectorise. How: docs/kernels.md.
 #include <bit>
 #include <cstring>
 

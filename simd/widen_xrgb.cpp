@@ -4,25 +4,16 @@
 #include "simd/widen_xrgb_kernels.h"
 
 namespace simd {
-namespace {
-
-// A set this machine cannot run is taken as the portable one.
-TKernelSet Runnable(TKernelSet kernels) {
-  return CanRun(kernels) ? kernels : TKernelSet::Portable;
-}
-
-}  // namespace
-
 void WidenRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int count, std::uint32_t* out) {
   RunKernel(
-      Runnable(kernels), [&] { WidenRowToXrgbPlain(in, count, out); },
+      kernels, [&] { WidenRowToXrgbPlain(in, count, out); },
       [&] { WidenRowToXrgbPortable(in, count, out); }, [&] { WidenRowToXrgbAvx2(in, count, out); });
 }
 
 void StretchRowToXrgb(TKernelSet kernels, const std::uint16_t* in, const std::int32_t* columns,
                       int outCount, std::uint32_t* out, std::uint32_t* scratch) {
   RunKernel(
-      Runnable(kernels), [&] { StretchRowToXrgbPlain(in, columns, outCount, out); },
+      kernels, [&] { StretchRowToXrgbPlain(in, columns, outCount, out); },
       [&] { StretchRowToXrgbPortable(in, columns, outCount, out, scratch); },
       [&] { StretchRowToXrgbAvx2(in, columns, outCount, out, scratch); });
 }

@@ -1,10 +1,5 @@
-// Widening to x8r8g8b8, AVX2 kernels (simd/widen_xrgb.h).
-// - Eight pixels at a time in 32-bit lanes: each channel's bits shifted to their byte and its top
-//   bits shifted again below them.
-// - The enlargement widens the picture row once into the scratch row. Eight window pixels then
-//   come from at most eight neighbouring picture pixels, as each column is the one before or one
-//   more: one load from the first of them and one permutation, indexed by the columns less the
-//   first, make the eight.
+// Widening to x8r8g8b8, AVX2 kernels (simd/widen_xrgb.h): eight pixels at a time, an enlargement
+// by one permutation of eight neighbouring pixels. How: docs/kernels.md.
 #include "simd/cpu_features.h"
 #include "simd/widen_xrgb.h"
 #include "simd/widen_xrgb_kernels.h"

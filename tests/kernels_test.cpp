@@ -29,7 +29,8 @@ TEST(Kernels, FieldsRunTheirSetOnlyWhereTheMachineAndTheChannelCanTakeIt) {
     for (int channel : {-1, 0, 1, 2, 3}) {
       f->Kernels = given;
       f->CellChannel = channel;
-      const simd::TKernelSet runs = field::KernelsFor(*f);
+      // The field's choice, as RunKernel runs it.
+      const simd::TKernelSet runs = simd::RunnableSet(field::KernelsFor(*f));
       const std::string where =
           std::string(simd::KernelSetName(given)) + " in channel " + std::to_string(channel);
       EXPECT_TRUE(simd::CanRun(runs)) << where;

@@ -49,7 +49,7 @@ struct TLockerWindowBackend::TState {
 class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
   TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height,
-                 simd::TKernelSet kernels)
+                 const simd::TKernelSet* kernels)
       : TPaintedTextDisplay(text),
         x_(x),
         framebuffer_({x.display.get(), x.window}, width, height, kernels, "the locker's window") {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace platform::x11 {
-TPictureDamage::TPictureDamage(int width, int height, simd::TKernelSet kernels)
+TPictureDamage::TPictureDamage(int width, int height, const simd::TKernelSet* kernels)
     : kernels_(kernels),
       width_(width),
       height_(height),
@@ -24,7 +24,7 @@ int TPictureDamage::Update(const TSurfaceMemory& picture) {
       std::memcpy(last, picture.Row(y), static_cast<std::size_t>(width_) * sizeof(std::uint16_t));
       std::fill(pieces, pieces + across_, std::uint8_t{1});
     } else {
-      simd::TakeChangedPieces(kernels_, picture.Row(y), last, width_, pieces);
+      simd::TakeChangedPieces(*kernels_, picture.Row(y), last, width_, pieces);
     }
     std::uint8_t* tiles = changed_.data() + static_cast<std::ptrdiff_t>(y / kTile) * across_;
     for (int column = 0; column < across_; ++column) tiles[column] |= pieces[column];

@@ -20,8 +20,9 @@ class TPictureDamage {
   // cut short.
   static constexpr int kTile = simd::kPiecePixels;
 
-  // For pictures of width x height; the comparison runs the kernels of `kernels`.
-  TPictureDamage(int width, int height, simd::TKernelSet kernels);
+  // For pictures of width x height; the comparison runs the kernel set that `kernels` holds at
+  // each Update.
+  TPictureDamage(int width, int height, const simd::TKernelSet* kernels);
 
   int Across() const { return across_; }
   int Down() const { return down_; }
@@ -40,7 +41,7 @@ class TPictureDamage {
   }
 
  private:
-  simd::TKernelSet kernels_;
+  const simd::TKernelSet* kernels_;
   int width_;
   int height_;
   int across_;

@@ -38,7 +38,7 @@ bool TPixelFormat::Is565() const {
 }
 
 TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
-                               simd::TKernelSet kernels)
+                               const simd::TKernelSet* kernels)
     : kernels_(kernels),
       bytesPerPixel_(format.BitsPerPixel / 8),
       sameWidth_(placement.Picture.Width() == placement.PictureWidth),
@@ -168,11 +168,11 @@ void TPictureScaler::DrawSpan(const std::uint16_t* in, TOut* out, int left, int 
   TOut* to = out + left;
   if constexpr (sizeof(TOut) == 4) {
     if (xrgb_ && sameWidth_) {
-      simd::WidenRowToXrgb(kernels_, from, count, to);
+      simd::WidenRowToXrgb(*kernels_, from, count, to);
       return;
     }
     if (xrgb_ && enlarged_) {
-      simd::StretchRowToXrgb(kernels_, from, columns, count, to, widened_.data());
+      simd::StretchRowToXrgb(*kernels_, from, columns, count, to, widened_.data());
       return;
     }
   }

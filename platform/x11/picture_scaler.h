@@ -33,7 +33,7 @@ class TPictureScaler {
   // For pictures of `placement`'s picture size, shown at its picture rectangle. `format` must be
   // drawable.
   TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
-                 simd::TKernelSet kernels = simd::TKernelSet::Portable);
+                 const simd::TKernelSet* kernels = &simd::kPortableKernelSet);
 
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
   // apart; the bars are not touched.
@@ -65,7 +65,7 @@ class TPictureScaler {
   template <class TOut>
   void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const;
 
-  simd::TKernelSet kernels_;
+  const simd::TKernelSet* kernels_;  // read at each frame
   int bytesPerPixel_;
   std::array<std::uint32_t, 32> red_{};
   std::array<std::uint32_t, 64> green_{};

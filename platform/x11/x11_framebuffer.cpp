@@ -77,7 +77,7 @@ bool DrawsWithGpu(::Display* display) {
 }  // namespace
 
 TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                                 simd::TKernelSet kernels, const char* windowName,
+                                 const simd::TKernelSet* kernels, const char* windowName,
                                  bool allowSharedMemory, TScaling scaling)
     : window_(window),
       kernels_(kernels),

@@ -23,13 +23,13 @@ enum class TScaling {
 class TX11Framebuffer {
  public:
   // For a picture of pictureWidth x pictureHeight in `window` at its size now; the processor's
-  // conversion and scaling run the kernels of `kernels`. Raises EPlatformError naming
-  // `windowName` when the window's pixels are not a format the picture can be drawn in (not true
-  // colour, or neither 16 nor 32 bits a pixel). Without `allowSharedMemory` frames go as they
-  // would to a remote display.
-  TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight, simd::TKernelSet kernels,
-                  const char* windowName = "the window", bool allowSharedMemory = true,
-                  TScaling scaling = TScaling::Chosen);
+  // conversion and scaling run the kernel set that `kernels` holds at each frame. Raises
+  // EPlatformError naming `windowName` when the window's pixels are not a format the picture can be
+  // drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without `allowSharedMemory`
+  // frames go as they would to a remote display.
+  TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
+                  const simd::TKernelSet* kernels, const char* windowName = "the window",
+                  bool allowSharedMemory = true, TScaling scaling = TScaling::Chosen);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
   TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
@@ -57,7 +57,7 @@ class TX11Framebuffer {
   void PaintBars();
 
   TX11Window window_;
-  simd::TKernelSet kernels_;
+  const simd::TKernelSet* kernels_;
   const char* windowName_;
   int pictureWidth_;
   int pictureHeight_;

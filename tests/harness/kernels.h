@@ -15,9 +15,9 @@ using simd::CanRun;
 using simd::kAllKernelSets;
 using simd::TKernelSet;
 
-// Makes every per-frame routine of `form` (disc, step, glow, stretch) run on `set` from its next
-// tick on. (The first disc, drawn when the form was created, came from the saver's own choice:
-// every set draws it alike.)
+// Makes every per-frame routine of `form` (disc, step, glow, stretch, and the display's widening
+// and changed pieces) run on `set` from its next tick on. (The first disc, drawn when the form was
+// created, came from the saver's own choice: every set draws it alike.)
 void PinKernelSet(app::TMForm& form, TKernelSet set);
 
 // A command line's kernel set: "auto" is the saver's own choice; otherwise a set's name. Empty

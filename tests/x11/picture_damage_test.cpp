@@ -27,7 +27,7 @@ TEST(PictureDamage, FindsTheChangedTilesAndKeepsThePicture) {
     SCOPED_TRACE(simd::KernelSetName(kernels));
     std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
     const TSurfaceMemory picture{pixels.data(), kWidth, kWidth, kHeight};
-    TPictureDamage damage(kWidth, kHeight, kernels);
+    TPictureDamage damage(kWidth, kHeight, &kernels);
     EXPECT_EQ(damage.Across(), 50);
     EXPECT_EQ(damage.Down(), 38);                // the last row of tiles is half as tall
     EXPECT_EQ(damage.Update(picture), 50 * 38);  // the first: every tile
@@ -53,7 +53,7 @@ TEST(PictureDamage, FindsTheChangedTilesAndKeepsThePicture) {
     // Rows that end in a short piece: a change in the last pixel is found, and only there.
     std::vector<std::uint16_t> narrow(37 * 3, 7);
     const TSurfaceMemory shortRows{narrow.data(), 37, 37, 3};
-    TPictureDamage edge(37, 3, kernels);
+    TPictureDamage edge(37, 3, &kernels);
     edge.Update(shortRows);
     narrow.back() = 8;
     EXPECT_EQ(edge.Update(shortRows), 1);
@@ -79,12 +79,12 @@ TEST(PictureDamage, DrawingTheChangedTilesGivesTheWholePicturesImage) {
                      " x " + std::to_string(window[1]));
         const TPicturePlacement placement = PlacePicture(window[0], window[1], kWidth, kHeight);
         const TRect& shown = placement.Picture;
-        const TPictureScaler scaler(format, placement, kernels);
+        const TPictureScaler scaler(format, placement, &kernels);
         const std::ptrdiff_t pitch =
             static_cast<std::ptrdiff_t>(shown.Width()) * format.BitsPerPixel / 8;
         const auto bytes = static_cast<std::size_t>(pitch * shown.Height());
         std::vector<std::byte> image(bytes);
-        TPictureDamage damage(kWidth, kHeight, kernels);
+        TPictureDamage damage(kWidth, kHeight, &kernels);
         std::vector<TRect> drawn;
         damage.Update(picture);
         scaler.DrawChanged(picture, image.data(), pitch, damage, drawn);

@@ -75,7 +75,7 @@ TEST(PictureScaler, ShowsEachWindowPixelAsThePlainNearestMappingDoes) {
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(shown.Width() + 3) * bytes;
         std::vector<std::byte> target(static_cast<std::size_t>(pitch * shown.Height()),
                                       std::byte{0xA5});
-        TPictureScaler(f.format, placement, kernels).Draw(picture, target.data(), pitch);
+        TPictureScaler(f.format, placement, &kernels).Draw(picture, target.data(), pitch);
         long wrong = 0;
         long paddingTouched = 0;
         for (int y = 0; y < shown.Height(); ++y) {

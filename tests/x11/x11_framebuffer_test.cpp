@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+const simd::TKernelSet kBestKernels = simd::BestKernelSet();
 
 std::uint32_t Expanded(std::uint16_t p) {
   const unsigned r = p >> 11;
@@ -124,7 +125,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
         ASSERT_LE(size.height, DisplayHeight(display_, screen)) << "run on a 4K screen";
         const ::Window window = MakeWindow(size.width, size.height);
         {
-          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, simd::BestKernelSet(),
+          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels,
                                       "the test's window", shared, scaling);
           EXPECT_EQ(framebuffer.SharedMemory(), shared);
           const bool asked =
@@ -155,7 +156,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
 
 TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed) {
   const ::Window window = MakeWindow(800, 600);
-  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, simd::BestKernelSet());
+  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels);
   Draw(framebuffer);
   EXPECT_EQ(WrongPixels(window, 800, 600), 0);
   XResizeWindow(display_, window, 1024, 640);
