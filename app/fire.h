@@ -21,6 +21,8 @@ class TMForm : public platform::TForm {
  public:
   explicit TMForm(platform::TApplication& application);
 
+  // Before the display, which reads the field's kernel set until it closes: the field outlives it.
+  field::TCellField Field;
   platform::TDXDraw MDXDraw;
   platform::TDXTimer MDXTimer;
 
@@ -38,7 +40,6 @@ class TMForm : public platform::TForm {
   void StepGeneration();
 
   TSaverSettings SaverSettings;
-  field::TCellField Field;
   field::TRandomSource RandomSource;
   // Generation steps begun; StepLife adds each one and saturates at the largest 32-bit value.
   std::int32_t FrameCount = 0;
