@@ -88,7 +88,7 @@ begin() {
 # Checks a complete install in the Windows folder DIR (entry KEY), its saver named by
 # SCRNSAVE.EXE as SAVER (a Windows path, long form); prints what it found.
 expect_installed() {
-  local key=$1 dir=$2 saver=$3 unix_dir size
+  local key=$1 dir=$2 saver=$3 unix_dir size files
   unix_dir=$(unix_path "$dir")
   [ "$(ls "$unix_dir" | tr '\n' ' ')" = "LICENSE.txt Quorvane.scr Uninstall.exe " ] ||
     fail "the install folder holds: $(ls "$unix_dir" | tr '\n' ' ')"
@@ -108,11 +108,12 @@ expect_installed() {
   expect_value QuietUninstallString "\"$dir\\Uninstall.exe\" /S"
   expect_value NoModify 1
   expect_value NoRepair 1
-  # The sizes of the files in KiB (each rounded up), give or take a few.
-  size=$(du -k --apparent-size "$unix_dir"/* "$(unix_path "$saver")" | sort -u -k2 |
-    awk '{ s += $1 } END { print s }')
-  [ "${REG[EstimatedSize]}" -ge $((size - 3)) ] && [ "${REG[EstimatedSize]}" -le $((size + 3)) ] ||
-    fail "EstimatedSize ${REG[EstimatedSize]} KiB for $size KiB of files"
+  # The files' size in KiB, give or take one for each file (however the installer rounds them).
+  read -r size files < <(stat -c '%s %n' "$unix_dir"/* "$(unix_path "$saver")" | sort -u -k2 |
+    awk '{ bytes += $1; n++ } END { printf "%d %d\n", bytes / 1024, n }')
+  [ "${REG[EstimatedSize]}" -ge $((size - files)) ] &&
+    [ "${REG[EstimatedSize]}" -le $((size + files)) ] ||
+    fail "EstimatedSize ${REG[EstimatedSize]} KiB for $size KiB in $files files"
   [ "${REG[ScreenSaveActiveBefore]+set}" = set ] || fail "what ScreenSaveActive was is not kept"
 
   read_key "$desktop_key"
