@@ -60,7 +60,9 @@ void RunKernel(TKernelSet set, Plain&& plain, Portable&& portable, [[maybe_unuse
     }
   };
   const TKernelSet runs = RunnableSet(set);
-  detail::kernelRuns[static_cast<std::size_t>(runs)].fetch_add(1, std::memory_order_relaxed);
+  // A load and a store, not a locked add: this runs for every row, and the saver has one thread.
+  auto& count = detail::kernelRuns[static_cast<std::size_t>(runs)];
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   bool done = false;
   switch (runs) {
     case TKernelSet::Avx2:
