@@ -32,10 +32,13 @@ class TDXSurface {
  public:
   explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
   // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
-  // no longer trust what that left there: its next stretch draws every pixel.
+  // no longer trust what that left there: its next stretch draws every pixel; and the whole
+  // surface counts as changed.
   TSurfaceMemory MemoryForDirectWrites() {
     canvas_.ForgetLastStretch();
-    return device_.BackSurface();
+    const TSurfaceMemory memory = device_.BackSurface();
+    device_.Changed({0, 0, memory.Width, memory.Height});
+    return memory;
   }
   TSurfaceCanvas& Canvas() { return canvas_; }
   // The whole surface, at the display mode's size.
