@@ -1,8 +1,9 @@
-#include "platform/surface_canvas.h"
+#include "platform/framework/surface_canvas.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/contract/display_device.h"
 #include "simd/prefetch.h"
 #include "simd/stretch_doubled.h"
 

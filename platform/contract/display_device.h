@@ -2,23 +2,12 @@
 // 800 x 600 16-bit back surface, text output onto it, and the flip that shows it.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/framework/graphics.h"
+#include "platform/framework/surface_memory.h"
 
 namespace platform {
-
-// 5-6-5 pixels, top-down; Pitch counts pixels, not bytes.
-struct TSurfaceMemory {
-  std::uint16_t* Pixels = nullptr;
-  int Pitch = 0;
-  int Width = 0;
-  int Height = 0;
-
-  std::uint16_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Pitch; }
-  bool operator==(const TSurfaceMemory&) const = default;
-};
 
 class TDisplayDevice {
  public:
