@@ -58,7 +58,7 @@ void TMForm::FormCreate(platform::TObject* /*Sender*/) {
 
 void TMForm::HideCursor() {
   // The display count may start anywhere; keep hiding until it is negative.
-  while (Application.Backend().ShowCursor(false) >= 0) {
+  while (Application.System().ShowCursor(false) >= 0) {
   }
 }
 
@@ -74,12 +74,12 @@ void TMForm::InitBuffers() {
 }
 
 void TMForm::SeedRandomFromClock() {
-  platform::TBackend& backend = Application.Backend();
+  platform::TSystemCalls& system = Application.System();
   std::int64_t counter = 0;
-  if (backend.QueryPerformanceCounter(counter)) {
+  if (system.QueryPerformanceCounter(counter)) {
     RandomSource.Seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(counter));
   } else {
-    RandomSource.Seed = backend.GetTickCount();
+    RandomSource.Seed = system.GetTickCount();
   }
 }
 

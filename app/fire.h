@@ -8,10 +8,10 @@
 #include "app/saver_settings.h"
 #include "field/cell_field.h"
 #include "field/random_source.h"
-#include "platform/application.h"
-#include "platform/dxdraw.h"
-#include "platform/dxtimer.h"
-#include "platform/forms.h"
+#include "platform/framework/application.h"
+#include "platform/framework/dxdraw.h"
+#include "platform/framework/dxtimer.h"
+#include "platform/framework/forms.h"
 
 namespace app {
 

@@ -1,11 +1,13 @@
 // The program entry. The saver reads no command line: started with any arguments (the usual
-// screensaver switches included) it runs the full-screen display all the same.
+// screensaver switches included) it runs the full-screen display all the same. The one file of
+// app/ that meets the backend contract: the program links its platform's backend and asks its
+// factory for it; the form sees only the framework.
 #include <exception>
 
 #include "app/fire.h"
-#include "platform/application.h"
-#include "platform/backend_factory.h"
-#include "platform/errors.h"
+#include "platform/contract/backend_factory.h"
+#include "platform/framework/application.h"
+#include "platform/framework/errors.h"
 
 int main() {
   try {

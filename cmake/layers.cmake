@@ -1,31 +1,27 @@
 # The layers' include surfaces. The repository root is no include directory: each library offers
 # a directory of its own in the build tree that links to its headers alone, so a file reaches only
-# the headers of the libraries its target links. platform/'s surface holds its portable headers,
-# not those of the backends below it (sdl/, win32/, offscreen/, ttf/); each backend offers its own.
+# the headers of the libraries its target links. platform/ has a room per audience, each with a
+# surface of its own: framework/ for the program's layers, contract/ for the backends below it
+# (sdl/, x11/, locker/, linux/, win32/, offscreen/, ttf/), each of which offers its own as well.
 # simd/, the compute kernels, links no library of ours and so sees none of their headers.
 set(QUORVANE_SURFACES ${CMAKE_BINARY_DIR}/include)
 
-# Gives `target` the surface of the source directory `dir`: the whole directory, or with
-# HEADERS_ONLY the headers directly in it and nothing below.
+# Gives `target` the surface of the source directory `dir`. With PRIVATE only the target's own
+# sources see it, not those that link the target.
 function(quorvane_surface target dir)
-  cmake_parse_arguments(arg "HEADERS_ONLY" "" "" ${ARGN})
+  cmake_parse_arguments(arg "PRIVATE" "" "" ${ARGN})
   string(REPLACE "/" "_" name ${dir})
   set(surface ${QUORVANE_SURFACES}/${name})
-  # Links only: removing them never touches the sources they point to.
+  # A link only: removing it never touches the sources it points to.
   file(REMOVE_RECURSE ${surface})
-  if(arg_HEADERS_ONLY)
-    file(MAKE_DIRECTORY ${surface}/${dir})
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-    foreach(header ${headers})
-      get_filename_component(file ${header} NAME)
-      file(CREATE_LINK ${header} ${surface}/${dir}/${file} SYMBOLIC)
-    endforeach()
+  get_filename_component(parent ${surface}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${surface}/${dir} SYMBOLIC)
+  if(arg_PRIVATE)
+    target_include_directories(${target} PRIVATE ${surface})
   else()
-    get_filename_component(parent ${surface}/${dir} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${surface}/${dir} SYMBOLIC)
+    target_include_directories(${target} PUBLIC ${surface})
   endif()
-  target_include_directories(${target} PUBLIC ${surface})
 endfunction()
 
 # An interface library whose include directory shadows the system headers matching `globs`

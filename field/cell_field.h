@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "field/random_source.h"
-#include "platform/bitmap.h"
+#include "platform/framework/bitmap.h"
 #include "simd/kernel_set.h"
 
 namespace field {

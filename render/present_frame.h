@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "platform/bitmap.h"
-#include "platform/dxdraw.h"
-#include "platform/graphics.h"
+#include "platform/framework/bitmap.h"
+#include "platform/framework/dxdraw.h"
+#include "platform/framework/graphics.h"
 #include "simd/kernel_set.h"
 
 namespace render {

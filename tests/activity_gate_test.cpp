@@ -1,5 +1,5 @@
 // The focus and the screen's visibility combined into one activation.
-#include "platform/activity_gate.h"
+#include "platform/contract/activity_gate.h"
 
 #include <gtest/gtest.h>
 

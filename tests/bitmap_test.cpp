@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/graphics.h"
+#include "platform/framework/bitmap.h"
+#include "platform/framework/graphics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "field/kernels.h"
 #include "harness/saver.h"
-#include "platform/graphics.h"
+#include "platform/framework/graphics.h"
 #include "simd/cpu_features.h"
 #include "simd/kernel_set.h"
 #include "simd/pixel_565.h"

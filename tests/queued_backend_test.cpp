@@ -1,6 +1,6 @@
 // The wait loop, the pointer count and the error line that the backends share, on a scripted
 // system whose clock moves only when the backend sleeps.
-#include "platform/queued_backend.h"
+#include "platform/contract/queued_backend.h"
 
 #include <gtest/gtest.h>
 

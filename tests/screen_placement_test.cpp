@@ -1,6 +1,6 @@
 // The placement of the picture, shared by the backends: the mode fallback order with a scripted
 // display, the letterbox rectangle and its bars, and pointer mapping into the picture's pixels.
-#include "platform/screen_placement.h"
+#include "platform/contract/screen_placement.h"
 #include "app/saver_settings.h"
 
 #include <gtest/gtest.h>

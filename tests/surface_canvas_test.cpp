@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/dxdraw.h"
-#include "platform/graphics.h"
+#include "platform/contract/display_device.h"
+#include "platform/framework/bitmap.h"
+#include "platform/framework/dxdraw.h"
+#include "platform/framework/graphics.h"
 #include "simd/kernel_set.h"
 #include "simd/pixel_565.h"
 

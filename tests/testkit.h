@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "field/cell_field.h"
-#include "platform/display_device.h"
+#include "platform/contract/display_device.h"
 
 namespace testkit {
 

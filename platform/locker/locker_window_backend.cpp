@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "platform/errors.h"
-#include "platform/locker_window.h"
-#include "platform/text_painter.h"
+#include "platform/contract/text_painter.h"
+#include "platform/framework/errors.h"
+#include "platform/locker/locker_window.h"
 #include "platform/ttf/ttf_text.h"
 #include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_connection.h"

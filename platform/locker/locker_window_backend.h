@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/queued_backend.h"
+#include "platform/contract/queued_backend.h"
 
 namespace platform::ttf {
 class TTrueTypeText;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #if QUORVANE_HAVE_TTF
 #include "platform/ttf/ttf_text.h"
 #endif

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/queued_backend.h"
-#include "platform/text_painter.h"
+#include "platform/contract/queued_backend.h"
+#include "platform/contract/text_painter.h"
 
 namespace platform::offscreen {
 

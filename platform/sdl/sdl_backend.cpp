@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend_factory.h"
-#include "platform/errors.h"
-#include "platform/locker/locker_window_backend.h"
-#include "platform/locker_window.h"
+#include "platform/framework/errors.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ttf/ttf_text.h"
@@ -18,14 +15,6 @@
 
 namespace platform::sdl {
 namespace {
-
-// The system's screensaver, its monitor power management and a session's idle lock are the
-// user's: SDL would otherwise hold them off while its video runs (a D-Bus inhibition or
-// XScreenSaverSuspend) and reset the server's timer every 30 s. Set before SDL starts, above
-// the variable of the same name, which cannot turn it back.
-void LeavePowerManagementToTheSystem() {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
-}
 
 // An empty value counts as unset, as it does for Xlib.
 bool IsSet(const char* variable) {
@@ -42,6 +31,11 @@ void ShowSdlErrorBox(const std::string& title, const std::string& message) {
 }
 
 }  // namespace
+
+// Set above the variable of the same name, which cannot turn it back.
+void LeavePowerManagementToTheSystem() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+}
 
 // The display as TDXDraw owns it, telling the backend when it opens and closes so that pointer
 // positions are mapped and the X11 wait follows its connection.
@@ -183,20 +177,3 @@ void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& mess
 }
 
 }  // namespace platform::sdl
-
-namespace platform {
-
-// The Linux saver's one choice of window: a screen locker's window to draw in when one is handed
-// in, else the full screen through SDL.
-std::unique_ptr<TBackend> CreateBackend() {
-  // In every mode, before anything of SDL starts.
-  sdl::LeavePowerManagementToTheSystem();
-  // An empty value counts as unset.
-  const char* lockerWindow = std::getenv(kLockerWindowVariable);
-  if (lockerWindow != nullptr && *lockerWindow != '\0') {
-    return std::make_unique<locker::TLockerWindowBackend>(lockerWindow);
-  }
-  return std::make_unique<sdl::TSdlBackend>();
-}
-
-}  // namespace platform

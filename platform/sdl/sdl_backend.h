@@ -1,20 +1,5 @@
-// The SDL2 backend: the real saver on Linux.
-//
-// Checklist: full screen: 800 x 600 x 16, else 800 x 600 at the display's depth, else the whole
-// desktop with the picture scaled by pixel repetition, 4:3 kept, black bars (TSdlDisplay, placed
-// by the shared placement module, drawn by the X11 framebuffer); on X the primary monitor's
-// mode switched through RandR (TX11PrimaryMode), every other monitor covered by a black window
-// (TX11CoverWindows); every monitor's former mode back however the process ends (TSdlDisplay,
-// and TModeGuardian where no code of the saver runs); hidden pointer, on the covers too: a display
-// count over SDL_ShowCursor; text: FreeType through TTrueTypeText; clock: one steady millisecond
-// clock for the timer and the wait (TFrameClock); events: a wait on the X connection's socket
-// (TX11EventWait; SDL_WaitEventTimeout elsewhere), translated by TranslateSdlEvent; activation:
-// the window's focus, and on X11 no frames while the server's screensaver or DPMS blanks the
-// screen (TX11BlankWatch), whose timers are never held off;
-// SIGINT/SIGTERM/SIGHUP as a close (TSignalPipe); error box: stderr, and SDL's X11 message box
-// in a child process that those signals end too (RunChildUntilSignal). While DISPLAY is set SDL
-// runs on X11 whatever SDL_VIDEODRIVER says (Xwayland on a Wayland session); a session with
-// only WAYLAND_DISPLAY is refused at once.
+// The SDL2 backend: the Linux saver full screen, on X11 through x11/ (Xwayland on a Wayland
+// session). What it does for each service: docs/backends.md.
 #pragma once
 
 #include <SDL_events.h>
@@ -24,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/activity_gate.h"
-#include "platform/queued_backend.h"
+#include "platform/contract/activity_gate.h"
+#include "platform/contract/queued_backend.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/signal_pipe.h"
@@ -39,6 +24,11 @@ class TTrueTypeText;
 namespace platform::sdl {
 
 class TSdlDisplay;
+
+// Keeps SDL from holding off the system's screensaver, its monitor power management and a
+// session's idle lock (a D-Bus inhibition or XScreenSaverSuspend, and the server's timer reset
+// every 30 s): they are the user's. Before SDL starts.
+void LeavePowerManagementToTheSystem();
 
 class TSdlBackend : public TQueuedBackend {
  public:

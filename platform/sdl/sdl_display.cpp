@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/ttf/ttf_text.h"

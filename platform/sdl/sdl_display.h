@@ -15,12 +15,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/display_device.h"
-#include "platform/fault_points.h"
-#include "platform/screen_placement.h"
+#include "platform/contract/backend.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/fault_points.h"
+#include "platform/contract/screen_placement.h"
+#include "platform/contract/text_painter.h"
 #include "platform/sdl/sdl_owners.h"
-#include "platform/text_painter.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_cover_windows.h"
 #include "platform/x11/x11_framebuffer.h"

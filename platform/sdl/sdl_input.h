@@ -7,8 +7,8 @@
 
 #include <deque>
 
-#include "platform/backend.h"
-#include "platform/screen_placement.h"
+#include "platform/contract/backend.h"
+#include "platform/contract/screen_placement.h"
 
 namespace platform::sdl {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/sdl/sdl_error.h"
 
 namespace platform::sdl {

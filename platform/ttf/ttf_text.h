@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display_device.h"
-#include "platform/graphics.h"
-#include "platform/text_painter.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/text_painter.h"
+#include "platform/framework/graphics.h"
 
 namespace platform::ttf {
 

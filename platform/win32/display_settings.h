@@ -2,7 +2,7 @@
 // order drives, and the way back to the mode the user had.
 #pragma once
 
-#include "platform/screen_placement.h"
+#include "platform/contract/screen_placement.h"
 
 namespace platform::win32 {
 

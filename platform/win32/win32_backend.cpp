@@ -1,6 +1,6 @@
 #include "platform/win32/win32_backend.h"
 
-#include "platform/backend_factory.h"
+#include "platform/contract/backend_factory.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/queued_backend.h"
+#include "platform/contract/queued_backend.h"
 #include "platform/win32/console_control.h"
 
 namespace platform::win32 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_backend.h"

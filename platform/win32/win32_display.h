@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/activity_gate.h"
-#include "platform/backend.h"
-#include "platform/display_device.h"
-#include "platform/fault_points.h"
-#include "platform/screen_placement.h"
+#include "platform/contract/activity_gate.h"
+#include "platform/contract/backend.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/fault_points.h"
+#include "platform/contract/screen_placement.h"
 #include "platform/win32/display_settings.h"
 #include "platform/win32/win32_owners.h"
 #include "platform/win32/windows_api.h"

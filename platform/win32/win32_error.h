@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform::win32 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display_device.h"
+#include "platform/contract/display_device.h"
 #include "simd/changed_pieces.h"
 #include "simd/kernel_set.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display_device.h"
-#include "platform/screen_placement.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/screen_placement.h"
 #include "platform/x11/picture_damage.h"
 #include "simd/kernel_set.h"
 

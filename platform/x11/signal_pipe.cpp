@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 
 namespace platform::x11 {
 namespace {

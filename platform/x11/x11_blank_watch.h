@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/frame_clock.h"
+#include "platform/contract/frame_clock.h"
 #include "platform/x11/x11_window.h"
 
 namespace platform::x11 {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/framework/graphics.h"
 #include "platform/x11/x11_window.h"
 
 union _XEvent;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for XEvent

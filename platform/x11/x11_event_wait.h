@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/frame_clock.h"
+#include "platform/contract/frame_clock.h"
 #include "platform/x11/x11_connection.h"
 
 namespace platform::x11 {

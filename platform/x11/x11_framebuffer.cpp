@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/x11/picture_damage.h"
 #include "platform/x11/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display_device.h"
-#include "platform/screen_placement.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/screen_placement.h"
 #include "platform/x11/x11_window.h"
 #include "simd/kernel_set.h"
 

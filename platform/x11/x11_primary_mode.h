@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/framework/graphics.h"
 #include "platform/x11/x11_screen_setting.h"
 #include "platform/x11/x11_window.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/screen_placement.h"
+#include "platform/contract/screen_placement.h"
 #include "platform/x11/x11_window.h"
 
 namespace platform::x11 {

@@ -3,7 +3,7 @@
 
 #include "app/fire.h"
 #include "app/saver_settings.h"
-#include "platform/display_request.h"
+#include "platform/contract/display_request.h"
 
 namespace harness {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/fire.h"
-#include "platform/application.h"
+#include "platform/framework/application.h"
 #include "platform/offscreen/offscreen_backend.h"
 
 namespace harness {

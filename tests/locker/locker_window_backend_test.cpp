@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/locker/locker_window_backend.h"
 
 // Last: its macros (None, KeyPress ...) would clash with names in the headers above.

@@ -7,7 +7,7 @@
 
 #include "field/cell_field.h"
 #include "field/random_source.h"
-#include "platform/dxdraw.h"
+#include "platform/framework/dxdraw.h"
 
 namespace reference {
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "harness/display_request.h"
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_owners.h"

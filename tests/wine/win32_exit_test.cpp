@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "harness/saver.h"
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 #include "platform/win32/console_control.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/graphics.h"
+#include "platform/framework/graphics.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"

@@ -1,6 +1,6 @@
 // The backend's one clock: a wait rounded up to whole milliseconds on it never wakes before the
 // millisecond it waited for, which would cost a second wait and make the frame late.
-#include "platform/frame_clock.h"
+#include "platform/contract/frame_clock.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/display_device.h"
-#include "platform/graphics.h"
+#include "platform/contract/display_device.h"
+#include "platform/framework/graphics.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/frame_clock.h"
+#include "platform/contract/backend.h"
+#include "platform/contract/frame_clock.h"
 
 namespace platform {
 

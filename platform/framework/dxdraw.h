@@ -6,15 +6,16 @@
 #include <functional>
 #include <memory>
 
-#include "platform/display_device.h"
-#include "platform/graphics.h"
-#include "platform/object.h"
-#include "platform/surface_canvas.h"
+#include "platform/framework/graphics.h"
+#include "platform/framework/object.h"
+#include "platform/framework/surface_canvas.h"
+#include "platform/framework/surface_memory.h"
 #include "simd/kernel_set.h"
 
 namespace platform {
 
 class TApplication;
+class TDisplayDevice;
 class TForm;
 
 // The full-screen mode, which the form sets. Fixed parts are tried exactly first; the fallback
@@ -34,18 +35,10 @@ class TDXSurface {
   // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
   // no longer trust what that left there: its next stretch draws every pixel; and the whole
   // surface counts as changed.
-  TSurfaceMemory MemoryForDirectWrites() {
-    canvas_.ForgetLastStretch();
-    const TSurfaceMemory memory = device_.BackSurface();
-    device_.Changed({0, 0, memory.Width, memory.Height});
-    return memory;
-  }
+  TSurfaceMemory MemoryForDirectWrites();
   TSurfaceCanvas& Canvas() { return canvas_; }
   // The whole surface, at the display mode's size.
-  TRect ClientRect() {
-    const TSurfaceMemory memory = device_.BackSurface();
-    return {0, 0, memory.Width, memory.Height};
-  }
+  TRect ClientRect();
 
  private:
   TDisplayDevice& device_;

@@ -1,9 +1,9 @@
-#include "platform/bitmap.h"
+#include "platform/framework/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/dxtimer.h"
+#include "platform/framework/dxtimer.h"
 
-#include "platform/application.h"
+#include "platform/framework/application.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ TDXTimer::~TDXTimer() {
 }
 
 void TDXTimer::SetEnabled(bool enabled) {
-  if (enabled && !enabled_) lastTick_ = application_.Backend().TimeGetTime();
+  if (enabled && !enabled_) lastTick_ = application_.System().TimeGetTime();
   enabled_ = enabled;
 }
 

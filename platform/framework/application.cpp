@@ -1,10 +1,11 @@
-#include "platform/application.h"
+#include "platform/framework/application.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/dxdraw.h"
-#include "platform/dxtimer.h"
+#include "platform/contract/backend.h"
+#include "platform/framework/dxdraw.h"
+#include "platform/framework/dxtimer.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend) : backend_(std::mo
 TApplication::~TApplication() {
   // Forms own the components; they unregister themselves as they go.
   forms_.clear();
+}
+
+TSystemCalls& TApplication::System() {
+  return *backend_;
 }
 
 void TApplication::SetTitle(const std::string& title) {

@@ -1,4 +1,4 @@
-#include "platform/screen_placement.h"
+#include "platform/contract/screen_placement.h"
 
 #include <algorithm>
 #include <limits>

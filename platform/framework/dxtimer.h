@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/object.h"
+#include "platform/framework/object.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/contract/backend.h"
 
 namespace platform {
 

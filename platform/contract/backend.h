@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/display_device.h"
-#include "platform/display_request.h"
+#include "platform/contract/display_device.h"
+#include "platform/contract/display_request.h"
+#include "platform/framework/system_calls.h"
 
 namespace platform {
 
@@ -26,10 +27,9 @@ struct TEvent {
   int Y = 0;
 };
 
-class TBackend {
+// Beside the system's calls that the program makes itself, what the framework asks of the system.
+class TBackend : public TSystemCalls {
  public:
-  virtual ~TBackend() = default;
-
   virtual void SetApplicationTitle(const std::string& title) = 0;
   // Takes the screen. Raises EDisplayModeRefused when no display mode at all can be taken, and
   // EPlatformError naming the failed step and the system's reason for any other failure; what
@@ -37,13 +37,6 @@ class TBackend {
   virtual std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) = 0;
   // Waits for the next event, at most `timeoutMs` (forever when empty). False on time-out.
   virtual bool WaitEvent(TEvent& event, std::optional<std::uint32_t> timeoutMs) = 0;
-  // The pointer's display count after the call, as the Windows call returns it.
-  virtual int ShowCursor(bool show) = 0;
-  // The multimedia millisecond clock (wraps after 2^32 ms).
-  virtual std::uint32_t TimeGetTime() = 0;
-  // The high-resolution counter; false where there is none.
-  virtual bool QueryPerformanceCounter(std::int64_t& count) = 0;
-  virtual std::uint32_t GetTickCount() = 0;
   virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace platform {
+namespace platform::locker {
 
 inline constexpr const char* kLockerWindowVariable = "XSCREENSAVER_WINDOW";
 
@@ -16,4 +16,4 @@ inline constexpr const char* kLockerWindowVariable = "XSCREENSAVER_WINDOW";
 // (X ids have 29).
 std::optional<std::uint32_t> ParseLockerWindow(std::string_view text);
 
-}  // namespace platform
+}  // namespace platform::locker

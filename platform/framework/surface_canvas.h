@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/display_device.h"
-#include "platform/graphics.h"
+#include "platform/framework/bitmap.h"
+#include "platform/framework/graphics.h"
+#include "platform/framework/surface_memory.h"
 #include "simd/kernel_set.h"
 
 namespace platform {
+
+class TDisplayDevice;
 
 class TSurfaceCanvas {
  public:

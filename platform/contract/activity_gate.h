@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/backend.h"
+#include "platform/contract/backend.h"
 
 namespace platform {
 

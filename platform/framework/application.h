@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/forms.h"
+#include "platform/framework/forms.h"
+#include "platform/framework/system_calls.h"
 
 namespace platform {
 
+class TBackend;
 class TDXDraw;
 class TDXTimer;
+struct TEvent;
 
 class TApplication {
  public:
@@ -45,7 +47,9 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   bool Active() const { return active_; }
 
+  // The backend, for the framework's components; the program makes its own calls through System.
   TBackend& Backend() { return *backend_; }
+  TSystemCalls& System();
 
   void RegisterTimer(TDXTimer* timer);
   void UnregisterTimer(TDXTimer* timer);

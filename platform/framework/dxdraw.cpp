@@ -1,13 +1,25 @@
-#include "platform/dxdraw.h"
+#include "platform/framework/dxdraw.h"
 
 #include <string>
 
-#include "platform/application.h"
-#include "platform/backend.h"
-#include "platform/errors.h"
-#include "platform/forms.h"
+#include "platform/contract/backend.h"
+#include "platform/framework/application.h"
+#include "platform/framework/errors.h"
+#include "platform/framework/forms.h"
 
 namespace platform {
+
+TSurfaceMemory TDXSurface::MemoryForDirectWrites() {
+  canvas_.ForgetLastStretch();
+  const TSurfaceMemory memory = device_.BackSurface();
+  device_.Changed({0, 0, memory.Width, memory.Height});
+  return memory;
+}
+
+TRect TDXSurface::ClientRect() {
+  const TSurfaceMemory memory = device_.BackSurface();
+  return {0, 0, memory.Width, memory.Height};
+}
 
 TDXDraw::TDXDraw(TApplication& application, TForm& owner)
     : application_(application), owner_(owner) {

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/display_request.h"
-#include "platform/graphics.h"
+#include "platform/contract/display_request.h"
+#include "platform/framework/graphics.h"
 
 namespace platform {
 

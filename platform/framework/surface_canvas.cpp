@@ -1,10 +1,11 @@
-#include "platform/surface_canvas.h"
+#include "platform/framework/surface_canvas.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "platform/contract/display_device.h"
 #include "simd/pixel_565.h"
 #include "simd/prefetch.h"
 #include "simd/stretch_doubled.h"

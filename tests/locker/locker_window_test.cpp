@@ -1,4 +1,4 @@
-#include "platform/locker_window.h"
+#include "platform/locker/locker_window.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(LockerWindow, IdsAsTheLockersWriteThemAndNothingElse) {
       {"abc", std::nullopt},
   };
   for (const WindowIdCase& c : cases) {
-    EXPECT_EQ(platform::ParseLockerWindow(c.text), c.id) << "'" << c.text << "'";
+    EXPECT_EQ(platform::locker::ParseLockerWindow(c.text), c.id) << "'" << c.text << "'";
   }
 }
 

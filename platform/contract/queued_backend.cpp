@@ -1,6 +1,6 @@
-#include "platform/queued_backend.h"
+#include "platform/contract/queued_backend.h"
 
-#include "platform/errors.h"
+#include "platform/framework/errors.h"
 
 namespace platform {
 

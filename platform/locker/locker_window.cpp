@@ -1,8 +1,8 @@
-#include "platform/locker_window.h"
+#include "platform/locker/locker_window.h"
 
 #include <charconv>
 
-namespace platform {
+namespace platform::locker {
 
 std::optional<std::uint32_t> ParseLockerWindow(std::string_view text) {
   int base = 10;
@@ -19,4 +19,4 @@ std::optional<std::uint32_t> ParseLockerWindow(std::string_view text) {
   return id;
 }
 
-}  // namespace platform
+}  // namespace platform::locker
