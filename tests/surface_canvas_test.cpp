@@ -1,7 +1,6 @@
 // The back surface's canvas skips black it has already drawn. Whatever else happened to the
 // surface in between (text, direct writes, other memory, another kind of stretch), every frame
-// must come out exactly as a full redraw would, on a 5-6-5 surface and on an x8r8g8b8 one; and
-// every pixel that differs from the frame before lies in an area the device was told changed.
+// must come out exactly as a full redraw would, on a 5-6-5 surface and on an x8r8g8b8 one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,10 +62,8 @@ class MemoryDevice : public platform::TDisplayDevice {
     }
     return box;
   }
-  void Changed(const TRect& area) override { changed.push_back(area); }
   void Flip() override {}
   void UseOtherMemory() { current_ ^= 1; }
-  std::vector<TRect> changed;
   std::vector<TPixel> Pixels() { return buffers_[current_]; }
 
  private:
@@ -155,26 +152,12 @@ TYPED_TEST(SurfaceCanvas, EveryFrameEqualsAFullRedraw) {
        }},
   };
   for (const Frame<TPixel>& frame : frames) {
-    device.changed.clear();
     frame.before(device, surface);
-    const std::vector<TPixel> before = device.Pixels();
     Paint(picture, frame.squareX, frame.squareY, frame.squareSide);
     canvas.StretchDraw({0, 0, kWidth, kHeight}, picture, simd::BestKernelSet());
     if (frame.withText) canvas.TextOut(690, 3, "qvane.example");
     canvas.Release();
-    const std::vector<TPixel> after = device.Pixels();
-    ASSERT_TRUE(after == FullRedraw<TPixel>(picture, frame.withText)) << frame.what;
-    long unreported = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const auto at = static_cast<std::size_t>(y) * kWidth + x;
-        if (after[at] == before[at]) continue;
-        unreported += std::none_of(device.changed.begin(), device.changed.end(), [&](const TRect& r) {
-          return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-        });
-      }
-    }
-    EXPECT_EQ(unreported, 0) << frame.what;
+    ASSERT_TRUE(device.Pixels() == FullRedraw<TPixel>(picture, frame.withText)) << frame.what;
   }
 }
 

@@ -23,10 +23,6 @@ class TDisplayDevice {
                         TColor brushColor) = 0;
   // The canvas is done with the surface for this frame (a backend may flush pending drawing).
   virtual void ReleaseCanvas() {}
-  // `area` of the surface may have been drawn on since the last Flip. Whoever draws on the surface
-  // says so, so that a display may send only these areas; one that sends the whole surface ignores
-  // it.
-  virtual void Changed(const TRect& area) { static_cast<void>(area); }
   // Shows the back surface on the screen.
   virtual void Flip() = 0;
 };

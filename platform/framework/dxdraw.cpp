@@ -11,9 +11,7 @@ namespace platform {
 
 TSurfaceMemory TDXSurface::MemoryForDirectWrites() {
   canvas_.ForgetLastStretch();
-  const TSurfaceMemory memory = device_.BackSurface();
-  device_.Changed({0, 0, memory.Width, memory.Height});
-  return memory;
+  return device_.BackSurface();
 }
 
 TRect TDXSurface::ClientRect() {

@@ -33,8 +33,7 @@ class TDXSurface {
  public:
   explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
   // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
-  // no longer trust what that left there: its next stretch draws every pixel; and the whole
-  // surface counts as changed.
+  // no longer trust what that left there: its next stretch draws every pixel.
   TSurfaceMemory MemoryForDirectWrites();
   TSurfaceCanvas& Canvas() { return canvas_; }
   // The whole surface, at the display mode's size.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "platform/contract/display_device.h"
@@ -41,58 +40,26 @@ void TSurfaceCanvas::StretchDrawAs(const TRect& dest, const TBitmap& source,
                       dest.Bottom <= surface.Height;
   if (inside && dest.Width() == 2 * source.Width() && dest.Height() == 2 * source.Height()) {
     // The saver's case: every source pixel becomes exactly a 2 x 2 block.
-    const int width = source.Width();
-    const int chunks = simd::chunk::Count(width);
-    const auto rowBytes = static_cast<std::size_t>(width) * 3;
+    const int chunks = simd::chunk::Count(source.Width());
     // The same target on the same memory means the same source size, and so the same flags.
     if (surface != drawnSurface_ || dest != drawnDest_) {
       blackOnSurface_.assign(static_cast<std::size_t>(chunks) * source.Height(), 0);
-      heldOnSurface_.assign(static_cast<std::size_t>(chunks) * source.Height(), 0);
-      lastSource_.resize(rowBytes * source.Height());
       drawnSurface_ = surface;
       drawnDest_ = dest;
     }
-    const std::size_t chunkBytes = 3 * static_cast<std::size_t>(std::min(width, simd::chunk::kPixels));
     for (int sy = 0; sy < source.Height(); ++sy) {
       if (sy + kRowsAhead < source.Height()) {
         PrefetchRow(source, rowOf(dest.Top + 2 * (sy + kRowsAhead)) + dest.Left,
                     rowOf(dest.Top + 2 * (sy + kRowsAhead) + 1) + dest.Left, sy + kRowsAhead);
       }
-      const std::uint8_t* in = source.ScanLine(sy);
-      std::uint8_t* last = lastSource_.data() + rowBytes * sy;
-      std::uint8_t* held = heldOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
-      // Chunk i is on the surface as it is now: nothing to draw, and nothing changed there.
-      const auto kept = [&](int i) {
-        const auto at = 3 * static_cast<std::size_t>(simd::chunk::Start(i, width));
-        return held[i] != 0 && std::memcmp(in + at, last + at, chunkBytes) == 0;
-      };
-      TPixel* upper = rowOf(dest.Top + 2 * sy) + dest.Left;
-      TPixel* lower = rowOf(dest.Top + 2 * sy + 1) + dest.Left;
-      // Each run of chunks that are not is drawn as a row of its own, whose chunks are these.
-      for (int i = 0; i < chunks;) {
-        if (kept(i)) {
-          ++i;
-          continue;
-        }
-        int end = i + 1;
-        while (end < chunks && !kept(end)) ++end;
-        const int first = simd::chunk::Start(i, width);
-        const int stop = simd::chunk::Start(end - 1, width) + std::min(width, simd::chunk::kPixels);
-        simd::StretchRowDoubled(kernels, in + 3 * first, stop - first, upper + 2 * first,
-                                lower + 2 * first,
-                                blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy + i);
-        std::memcpy(last + 3 * first, in + 3 * first, 3 * static_cast<std::size_t>(stop - first));
-        std::fill(held + i, held + end, std::uint8_t{1});
-        device_.Changed({dest.Left + 2 * first, dest.Top + 2 * sy, dest.Left + 2 * stop,
-                         dest.Top + 2 * sy + 2});
-        i = end;
-      }
+      simd::StretchRowDoubled(kernels, source.ScanLine(sy), source.Width(),
+                              rowOf(dest.Top + 2 * sy) + dest.Left,
+                              rowOf(dest.Top + 2 * sy + 1) + dest.Left,
+                              blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy);
     }
     return;
   }
   ForgetLastStretch();
-  device_.Changed({std::max(dest.Left, 0), std::max(dest.Top, 0),
-                   std::min(dest.Right, surface.Width), std::min(dest.Bottom, surface.Height)});
   // Any other scale: nearest source pixel for each surface pixel.
   const int top = std::max(dest.Top, 0);
   const int bottom = std::min(dest.Bottom, surface.Height);
@@ -133,9 +100,7 @@ void TSurfaceCanvas::PrefetchRow(const TBitmap& source, TPixel* upper, TPixel* l
 }
 
 void TSurfaceCanvas::TextOut(int x, int y, std::string_view text) {
-  const TRect drawn = device_.TextOut(x, y, text, Font, Brush.Color);
-  ForgetBlackUnder(drawn);
-  if (drawn.Width() > 0 && drawn.Height() > 0) device_.Changed(drawn);
+  ForgetBlackUnder(device_.TextOut(x, y, text, Font, Brush.Color));
 }
 
 void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
@@ -152,7 +117,6 @@ void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
     if (right <= drawn.Left || left >= drawn.Right) continue;
     for (int sy = firstRow; sy < endRow; ++sy) {
       blackOnSurface_[static_cast<std::size_t>(chunks) * sy + i] = 0;
-      heldOnSurface_[static_cast<std::size_t>(chunks) * sy + i] = 0;
     }
   }
 }

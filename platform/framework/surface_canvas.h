@@ -45,16 +45,12 @@ class TSurfaceCanvas {
                      const TSurfaceMemory& surface, const TRowOf& rowOf);
 
   TDisplayDevice& device_;
-  // Where the last doubled stretch went; per chunk of each source row, whether it left black there
-  // (see StretchRowDoubled) and whether the surface holds that chunk of lastSource_, the source as
-  // last drawn (a chunk that is the same again is neither drawn nor reported changed). Valid while
-  // the surface memory and the target stay the same and nothing else draws there; text clears the
-  // flags under it.
+  // Where the last doubled stretch went and, per chunk of each source row, whether it left black
+  // there (see StretchRowDoubled). Valid while the surface memory and the target stay the same
+  // and nothing else draws there; text clears the flags under it.
   TSurfaceMemory drawnSurface_{};
   TRect drawnDest_{};
   std::vector<std::uint8_t> blackOnSurface_;
-  std::vector<std::uint8_t> heldOnSurface_;
-  std::vector<std::uint8_t> lastSource_;
 };
 
 }  // namespace platform

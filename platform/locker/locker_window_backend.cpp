@@ -60,7 +60,6 @@ class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
   TWindowDisplay& operator=(const TWindowDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override { return framebuffer_.Surface(); }
-  void Changed(const TRect& area) override { framebuffer_.Changed(area); }
 
   void Flip() override {
     if (!x_.destroyed) framebuffer_.Present();

@@ -229,10 +229,6 @@ SDL_Surface* TSdlDisplay::DirectScreen() const {
 
 // On X11 the framebuffer says where the frame is composed. Elsewhere, in the exact display mode,
 // the frame is composed straight into the window's own framebuffer when it is 800 x 600 in 5-6-5.
-void TSdlDisplay::Changed(const TRect& area) {
-  if (framebuffer_) framebuffer_->Changed(area);
-}
-
 TSurfaceMemory TSdlDisplay::BackSurface() {
   if (x11::TX11Framebuffer* framebuffer = Framebuffer()) return framebuffer->Surface();
   if (SDL_Surface* screen = DirectScreen()) {

@@ -61,7 +61,6 @@ class TSdlDisplay : public TPaintedTextDisplay {
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  void Changed(const TRect& area) override;
   void Flip() override;
 
   SDL_Window* Window() const { return window_.get(); }

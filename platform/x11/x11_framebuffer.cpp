@@ -13,7 +13,6 @@
 #include "platform/framework/errors.h"
 #include "platform/x11/picture_damage.h"
 #include "platform/x11/picture_scaler.h"
-#include "platform/x11/surface_damage.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_render_scaler.h"
 
@@ -49,7 +48,6 @@ struct TX11Framebuffer::TImage {
   std::optional<TPictureScaler> scaler;   // unless the frame is composed straight in the image
   std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
   std::optional<TPictureDamage> damage;   // where only the changed tiles are drawn and sent
-  std::optional<TSurfaceDamage> drawnOn;  // composed in the image: what the canvas drew on
   std::vector<TRect> drawn;               // this frame's, in the picture rectangle
   std::vector<XRectangle> clip;           // the same, as the server's copy is clipped to them
   unsigned long lastPut = 0;              // the request number of the last image sent
@@ -126,11 +124,6 @@ bool TX11Framebuffer::Direct() const {
 void TX11Framebuffer::Exposed() {
   barsDue_ = true;
   if (image_ && image_->damage) image_->damage->MarkAll();
-  if (image_ && image_->drawnOn) image_->drawnOn->MarkAll();
-}
-
-void TX11Framebuffer::Changed(const TRect& area) {
-  if (image_ && image_->drawnOn) image_->drawnOn->Mark(area);
 }
 
 void TX11Framebuffer::Resize(int width, int height) {
@@ -232,10 +225,6 @@ void TX11Framebuffer::MakeImage() {
       image->damage.emplace(pictureWidth_, pictureHeight_, kernels_);
     }
   }
-  // Composed in the image and sent to the window, it is sent where it was drawn on alone.
-  if (!image->scaler && !render && imaged.OneToOne()) {
-    image->drawnOn.emplace(pictureWidth_, pictureHeight_);
-  }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
   // Xlib makes the context on its side and fails only for want of memory.
@@ -303,14 +292,7 @@ void TX11Framebuffer::Present() {
   const int top = image_->render ? 0 : shown.Top;
   const auto width = static_cast<unsigned>(image->width);
   const auto height = static_cast<unsigned>(image->height);
-  // Sent where it changed (the scaler's damage, or what the canvas drew on), or whole.
-  bool clipped = image_->damage.has_value();
-  if (image_->drawnOn) {
-    clipped = !image_->drawnOn->All();
-    image_->drawnOn->Take(image_->drawn);
-    if (!clipped) XSetClipMask(image_->display, gc, None);  // the last frame's
-  }
-  if (clipped) {
+  if (image_->damage) {
     // Nothing changed: nothing to send.
     if (image_->drawn.empty()) {
       XFlush(image_->display);

@@ -42,9 +42,6 @@ class TX11Framebuffer {
   void Resize(int width, int height);
   // The window's contents were lost: the next frame paints them all again, bars and picture.
   void Exposed();
-  // `area` of the surface was drawn on since the last Present: where the frame is composed in the
-  // image, only such areas are sent.
-  void Changed(const TRect& area);
 
   // Whether frames go through shared memory (false: XPutImage).
   bool SharedMemory() const;

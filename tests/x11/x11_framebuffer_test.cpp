@@ -55,8 +55,7 @@ class X11FramebufferTest : public testing::Test {
     return window;
   }
 
-  // Draws the picture and says that `changed` was drawn on (all of it without).
-  void Draw(TX11Framebuffer& framebuffer, const std::vector<TRect>& changed = {}) {
+  void Draw(TX11Framebuffer& framebuffer) {
     const TSurfaceMemory surface = framebuffer.Surface();
     ASSERT_EQ(surface.Width, kWidth);
     ASSERT_EQ(surface.Height, kHeight);
@@ -71,8 +70,6 @@ class X11FramebufferTest : public testing::Test {
         }
       }
     }
-    if (changed.empty()) framebuffer.Changed({0, 0, kWidth, kHeight});
-    for (const TRect& area : changed) framebuffer.Changed(area);
     framebuffer.Present();
     XSync(display_, False);
   }
@@ -153,22 +150,11 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           // The next frame changes in a few pixels, which may be all that is drawn and sent.
           const std::vector<std::uint16_t> first = picture_;
           std::mt19937 random(size.width);
-          std::vector<TRect> changed;
           for (int i = 0; i < 30; ++i) {
-            const auto at = static_cast<int>(random() % picture_.size());
-            picture_[static_cast<std::size_t>(at)] = static_cast<std::uint16_t>(random());
-            changed.push_back({at % kWidth, at / kWidth, at % kWidth + 1, at / kWidth + 1});
+            picture_[random() % picture_.size()] = static_cast<std::uint16_t>(random());
           }
-          Draw(framebuffer, changed);
+          Draw(framebuffer);
           EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
-          // Composed in the image, a change that nobody said was drawn is not sent: the server
-          // copies the drawn areas alone.
-          if (framebuffer.Direct() && !framebuffer.ServerScales()) {
-            picture_[0] ^= 0xFFFF;
-            Draw(framebuffer, {{kWidth - 1, kHeight - 1, kWidth, kHeight}});
-            EXPECT_EQ(WrongPixels(window, size.width, size.height), 1);
-            picture_[0] ^= 0xFFFF;
-          }
           picture_ = first;
         }
         XDestroyWindow(display_, window);
