@@ -102,30 +102,15 @@ void TPictureScaler::DrawChanged(const TSurfaceMemory& picture, std::byte* targe
   }
 }
 
-// The changed pieces' window pixels, so that the server copies no more than was drawn: in rows of
-// the picture, each row's runs of changed pieces, and a run of rows whose runs are the same (each
-// picture row of the doubled field and its twin, mostly) as one band. A changed tile holds about
-// a fifth of unchanged rows.
 void TPictureScaler::ChangedRectangles(const TPictureDamage& damage,
                                        std::vector<TRect>& drawn) const {
-  const int height = static_cast<int>(rowFirst_.size()) - 1;
-  bandRuns_.clear();
-  int bandTop = 0;
-  const auto closeBand = [&](int bottom) {
-    for (const auto& [left, right] : bandRuns_) drawn.push_back({left, bandTop, right, bottom});
-  };
-  for (int y = 0; y < height; ++y) {
-    const int top = WindowRow(y);
-    const int bottom = WindowRow(y + 1);
+  for (int band = 0; band < damage.Down(); ++band) {
+    const int top = WindowRow(band * TPictureDamage::kTile);
+    const int bottom = WindowRow((band + 1) * TPictureDamage::kTile);
     if (top == bottom) continue;
-    FindRuns([&damage, y](int column) { return damage.PieceChanged(column, y); });
-    if (runs_ != bandRuns_) {
-      closeBand(top);
-      bandRuns_.swap(runs_);
-      bandTop = top;
-    }
+    FindRuns([&damage, band](int column) { return damage.Changed(column, band); });
+    for (const auto& [left, right] : runs_) drawn.push_back({left, top, right, bottom});
   }
-  closeBand(WindowRow(height));
 }
 
 template <class TChanged>

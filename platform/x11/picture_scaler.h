@@ -40,10 +40,9 @@ class TPictureScaler {
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
   // apart; the bars are not touched.
   void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
-  // The same for the window pixels of the pieces of rows that `damage` found changed, alone; adds
-  // rectangles that cover them to `drawn`, counted from the picture rectangle's top-left pixel, in
-  // bands top to bottom, each band's left to right. The picture is the one the damage was found
-  // in.
+  // The same for the window pixels of the tiles that `damage` found changed, alone; adds the
+  // rectangle of each run of changed tiles in a row of tiles to `drawn`, counted from the picture
+  // rectangle's top-left pixel. The picture is the one the damage was found in.
   void DrawChanged(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
                    const TPictureDamage& damage, std::vector<TRect>& drawn) const;
 
@@ -82,7 +81,6 @@ class TPictureScaler {
   std::vector<int> tileLeft_;  // the first window column of each column of tiles, and the end
   std::vector<int> rowFirst_;  // the first window row of each picture row, and the end
   mutable std::vector<std::pair<int, int>> runs_;  // a picture row's runs of pieces to draw
-  mutable std::vector<std::pair<int, int>> bandRuns_;  // the same, of the rows of a band
 };
 
 }  // namespace platform::x11

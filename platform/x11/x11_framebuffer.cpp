@@ -304,7 +304,7 @@ void TX11Framebuffer::Present() {
                               static_cast<unsigned short>(r.Width()),
                               static_cast<unsigned short>(r.Height())});
     }
-    // Left to right in bands top to bottom, each band of one height: banded.
+    // Runs left to right in rows of tiles top to bottom, each row of one height: banded.
     XSetClipRectangles(image_->display, gc, left, top, image_->clip.data(),
                        static_cast<int>(image_->clip.size()), YXBanded);
   }
