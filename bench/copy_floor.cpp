@@ -32,16 +32,14 @@ int main(int argc, char** argv) {
   const int screenHeight = DisplayHeight(display, screen);
   const int width = std::min(screenWidth, screenHeight * 4 / 3);
   const int height = std::min(screenHeight, screenWidth * 3 / 4);
-  const Window window =
-      XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                          static_cast<unsigned>(screenWidth), static_cast<unsigned>(screenHeight),
-                          0, 0, BlackPixel(display, screen));
+  const Window window = XCreateSimpleWindow(
+      display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(screenWidth),
+      static_cast<unsigned>(screenHeight), 0, 0, BlackPixel(display, screen));
   XMapWindow(display, window);
   XShmSegmentInfo segment{};
-  XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                  static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
-                                  nullptr, &segment, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height));
+  XImage* image = XShmCreateImage(
+      display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+      ZPixmap, nullptr, &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) {
     std::fprintf(stderr, "quorvane-copy-floor: cannot create the image\n");
     return 1;

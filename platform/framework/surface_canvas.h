@@ -23,8 +23,8 @@ class TSurfaceCanvas {
   TFont Font;
 
   // Scales `source` over `dest` by pixel repetition (no smoothing), converting each pixel to
-  // the surface's 5-6-5 format (widened where the surface is x8r8g8b8). Parts of `dest` outside the surface are clipped. A doubling runs
-  // the stretch kernel of `kernels`.
+  // the surface's 5-6-5 format (widened where the surface is x8r8g8b8). Parts of `dest` outside the
+  // surface are clipped. A doubling runs the stretch kernel of `kernels`.
   void StretchDraw(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels);
   void TextOut(int x, int y, std::string_view text);
   void Release();

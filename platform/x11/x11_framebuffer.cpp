@@ -243,7 +243,9 @@ TSurfaceMemory TX11Framebuffer::Surface() {
     WaitForServer();
     XImage* image = image_->image;
     if (image_->format.IsXrgb()) {
-      return {.Pitch = image->bytes_per_line / 4, .Width = pictureWidth_, .Height = pictureHeight_,
+      return {.Pitch = image->bytes_per_line / 4,
+              .Width = pictureWidth_,
+              .Height = pictureHeight_,
               .Xrgb = reinterpret_cast<std::uint32_t*>(image->data)};
     }
     return {reinterpret_cast<std::uint16_t*>(image->data), image->bytes_per_line / 2, pictureWidth_,

@@ -143,8 +143,8 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           }
           // Where the image is of the picture's size (shown as it is, or scaled by the server), the
           // frame is composed straight into it, x8r8g8b8 as it is.
-          EXPECT_EQ(framebuffer.Direct(), framebuffer.ServerScales() ||
-                                              (size.width == kWidth && size.height == kHeight));
+          EXPECT_EQ(framebuffer.Direct(),
+                    framebuffer.ServerScales() || (size.width == kWidth && size.height == kHeight));
           Draw(framebuffer);
           EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
           // The next frame changes in a few pixels, which may be all that is drawn and sent.
