@@ -1,5 +1,6 @@
-// One row of a 24-bit image enlarged twice over onto the 5-6-5 back surface: each pixel becomes a
-// 2 x 2 block. This is the whole cost of composing a frame, so it has a kernel in each kernel set.
+// One row of a 24-bit image enlarged twice over onto the back surface, 5-6-5 or x8r8g8b8: each
+// pixel becomes a 2 x 2 block. This is the whole cost of composing a frame, so it has a kernel in
+// each kernel set.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,10 @@ namespace simd {
 // `kernels` is the kernel set to use (simd::RunKernel).
 void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint16_t* upper,
                        std::uint16_t* lower, std::uint8_t* blackOnSurface);
+
+// The same onto an x8r8g8b8 surface, in the same pass: each pixel the 5-6-5 one widened
+// (WidenToXrgb), exactly what widening the 5-6-5 surface afterwards would give.
+void StretchRowDoubled(TKernelSet kernels, const std::uint8_t* in, int width, std::uint32_t* upper,
+                       std::uint32_t* lower, std::uint8_t* blackOnSurface);
 
 }  // namespace simd

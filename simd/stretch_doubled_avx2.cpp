@@ -3,6 +3,7 @@
 #include <array>
 
 #include "simd/pixel_chunks_avx2.h"
+#include "simd/pixel_xrgb_avx2.h"
 #include "simd/stretch_doubled_kernels.h"
 
 #if QUORVANE_AVX2_KERNELS
@@ -59,19 +60,33 @@ QUORVANE_TARGET_AVX2 inline __m256i Words565(__m256i blueGreen, __m256i red) {
   return _mm256_or_si256(blue5green6, red5);
 }
 
+// Sixteen 5-6-5 surface pixels at `row`, or the same widened to x8r8g8b8.
+QUORVANE_TARGET_AVX2 inline void StoreSixteen(std::uint16_t* row, __m256i pixels) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels);
+}
+QUORVANE_TARGET_AVX2 inline void StoreSixteen(std::uint32_t* row, __m256i pixels) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(row),
+                      WidenToXrgb8(_mm256_castsi256_si128(pixels)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 8),
+                      WidenToXrgb8(_mm256_extracti128_si256(pixels, 1)));
+}
+
 // Returns whether the chunk is black.
-QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* upper,
-                                       std::uint16_t* lower, bool blackOnSurface) {
+template <class TPixel>
+QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, TPixel* upper, TPixel* lower,
+                                       bool blackOnSurface) {
   const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
   const __m256i y2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 64));
   const __m256i any = _mm256_or_si256(_mm256_or_si256(y0, y1), y2);
   if (_mm256_testz_si256(any, any)) {
     if (blackOnSurface) return true;
+    constexpr int kVectors = 4 * static_cast<int>(sizeof(TPixel)) / 2;  // a row's 64 pixels
     const __m256i black = _mm256_setzero_si256();
-    for (std::uint16_t* row : {upper, lower}) {
-      for (int i = 0; i < 4; ++i)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 16 * i), black);
+    for (TPixel* row : {upper, lower}) {
+      for (int i = 0; i < kVectors; ++i) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row) + i, black);
+      }
     }
     return true;
   }
@@ -91,20 +106,20 @@ QUORVANE_TARGET_AVX2 bool StretchChunk(const std::uint8_t* in, std::uint16_t* up
   const __m256i pixels8to15 = _mm256_permute2x128_si256(d2, d3, 0x20);
   const __m256i pixels16to23 = _mm256_permute2x128_si256(d0, d1, 0x31);
   const __m256i pixels24to31 = _mm256_permute2x128_si256(d2, d3, 0x31);
-  for (std::uint16_t* row : {upper, lower}) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels0to7);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 16), pixels8to15);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 32), pixels16to23);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 48), pixels24to31);
+  for (TPixel* row : {upper, lower}) {
+    StoreSixteen(row, pixels0to7);
+    StoreSixteen(row + 16, pixels8to15);
+    StoreSixteen(row + 32, pixels16to23);
+    StoreSixteen(row + 48, pixels24to31);
   }
   return false;
 }
 
 }  // namespace
 
-QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width,
-                                                std::uint16_t* upper, std::uint16_t* lower,
-                                                std::uint8_t* blackOnSurface) {
+template <class TPixel>
+QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int width, TPixel* upper,
+                                                TPixel* lower, std::uint8_t* blackOnSurface) {
   const int chunks = chunk::Count(width);
   for (int i = 0; i < chunks; ++i) {
     const int x = chunk::Start(i, width);
@@ -112,6 +127,11 @@ QUORVANE_TARGET_AVX2 void StretchRowDoubledAvx2(const std::uint8_t* in, int widt
         StretchChunk(in + 3 * x, upper + 2 * x, lower + 2 * x, blackOnSurface[i] != 0);
   }
 }
+
+template void StretchRowDoubledAvx2(const std::uint8_t*, int, std::uint16_t*, std::uint16_t*,
+                                    std::uint8_t*);
+template void StretchRowDoubledAvx2(const std::uint8_t*, int, std::uint32_t*, std::uint32_t*,
+                                    std::uint8_t*);
 
 }  // namespace simd
 

@@ -1,24 +1,16 @@
-// The 5-6-5 picture as x8r8g8b8 pixels, the format of almost every X server at depth 24: each
-// channel widened to eight bits by repeating its top bits below it, so that full scale stays full
-// scale. Where a window shows the picture enlarged, a row is widened and enlarged in one pass.
+// The 5-6-5 picture as x8r8g8b8 pixels (WidenToXrgb, simd/pixel_565.h). Where a window shows the
+// picture enlarged, a row is widened and enlarged in one pass.
 #pragma once
 
 #include <cstdint>
 
 #include "simd/kernel_set.h"
+#include "simd/pixel_565.h"
 
 namespace simd {
 
 // The pixels that StretchRowToXrgb's scratch row holds beyond the picture row.
 inline constexpr int kStretchScratchSlack = 8;
-
-// One 5-6-5 pixel widened.
-constexpr std::uint32_t WidenToXrgb(std::uint16_t pixel) {
-  const std::uint32_t r = pixel >> 11U;
-  const std::uint32_t g = (pixel >> 5U) & 0x3FU;
-  const std::uint32_t b = pixel & 0x1FU;
-  return (r << 3U | r >> 2U) << 16U | (g << 2U | g >> 4U) << 8U | (b << 3U | b >> 2U);
-}
 
 // Widens `count` pixels from `in` into `out`.
 void WidenRowToXrgb(TKernelSet kernels, const std::uint16_t* in, int count, std::uint32_t* out);

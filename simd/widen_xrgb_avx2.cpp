@@ -1,6 +1,7 @@
 // Widening to x8r8g8b8, AVX2 kernels (simd/widen_xrgb.h): eight pixels at a time, an enlargement
 // by one permutation of eight neighbouring pixels. How: docs/kernels.md.
 #include "simd/cpu_features.h"
+#include "simd/pixel_xrgb_avx2.h"
 #include "simd/widen_xrgb.h"
 #include "simd/widen_xrgb_kernels.h"
 
@@ -8,30 +9,12 @@
 #include <immintrin.h>
 
 namespace simd {
-namespace {
-
-QUORVANE_TARGET_AVX2 inline __m256i Masked(__m256i v, int mask) {
-  return _mm256_and_si256(v, _mm256_set1_epi32(mask));
-}
-
-QUORVANE_TARGET_AVX2 inline __m256i Widen8(const std::uint16_t* in) {
-  const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
-  const __m256i red = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 8), 0xF80000),
-                                      Masked(_mm256_slli_epi32(p, 3), 0x070000));
-  const __m256i green = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 5), 0x00FC00),
-                                        Masked(_mm256_srli_epi32(p, 1), 0x000300));
-  const __m256i blue = _mm256_or_si256(Masked(_mm256_slli_epi32(p, 3), 0x0000F8),
-                                       Masked(_mm256_srli_epi32(p, 2), 0x000007));
-  return _mm256_or_si256(red, _mm256_or_si256(green, blue));
-}
-
-}  // namespace
-
 QUORVANE_TARGET_AVX2 void WidenRowToXrgbAvx2(const std::uint16_t* in, int count,
                                              std::uint32_t* out) {
   int x = 0;
   for (; x + 8 <= count; x += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Widen8(in + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        WidenToXrgb8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x))));
   }
   for (; x < count; ++x) out[x] = WidenToXrgb(in[x]);
 }

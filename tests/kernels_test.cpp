@@ -13,6 +13,7 @@
 #include "platform/framework/graphics.h"
 #include "simd/cpu_features.h"
 #include "simd/kernel_set.h"
+#include "simd/pixel_565.h"
 #include "simd/stretch_doubled.h"
 #include "testkit.h"
 
@@ -68,34 +69,42 @@ TEST(Kernels, FastStepsHandBackFieldsWithOtherCellValues) {
 }
 
 // Every width from 1 to 100: below one chunk of 32, whole chunks, and a last chunk that overlaps.
-// Some chunks are black, and the flags say black is already on the surface for every other one:
-// exactly the black chunks over flagged black are left alone, and the flags end up saying which
-// chunks are black.
-TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack) {
-  constexpr std::uint16_t kUntouched = 0xBEEF;
+// Chunks are of any colour, green alone (the saver's picture) or black, and the flags say black is
+// already on the surface for every other one: exactly the black chunks over flagged black are left
+// alone, and the flags end up saying which chunks are black. On an x8r8g8b8 surface each pixel is
+// the 5-6-5 one widened, as widening the 5-6-5 surface afterwards gives it.
+template <class TPixel>
+void CheckStretchedRows() {
+  constexpr auto kUntouched = static_cast<TPixel>(0xBEEFBEEF);
   std::uint32_t noise = 12345;
   for (simd::TKernelSet kernels : simd::kAllKernelSets) {
     if (!simd::CanRun(kernels)) continue;
     for (int width = 1; width <= 100; ++width) {
       const int chunks = simd::chunk::Count(width);
+      const auto chunkBytes = [&](std::vector<std::uint8_t>& in, int c) {
+        const int first = simd::chunk::Start(c, width);
+        return std::pair(in.begin() + 3 * first, in.begin() + 3 * (first + std::min(width, 32)));
+      };
       std::vector<std::uint8_t> in(3 * static_cast<std::size_t>(width));
       for (auto& byte : in)
         byte = static_cast<std::uint8_t>((noise = noise * 1103515245 + 12345) >> 16);
-      std::vector<bool> black(chunks);
       std::vector<std::uint8_t> flags(chunks);
       for (int c = 0; c < chunks; ++c) {
-        black[c] = (c + width) % 3 != 0;
         flags[c] = static_cast<std::uint8_t>(c % 2);
-        const int first = simd::chunk::Start(c, width);
-        if (black[c]) std::fill(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32), 0);
+        const auto [begin, end] = chunkBytes(in, c);
+        const int kind = (c + width) % 4;
+        for (auto byte = begin; byte != end; ++byte) {
+          const bool green = (byte - in.begin()) % 3 == 1;
+          if (kind >= 2 || (kind == 1 && !green)) *byte = 0;
+        }
       }
       // A chunk is black if its own pixels are, even when an overlapping one is not.
+      std::vector<bool> black(chunks);
       for (int c = 0; c < chunks; ++c) {
-        const int first = simd::chunk::Start(c, width);
-        black[c] = std::all_of(&in[3 * first], &in[3 * first] + 3 * std::min(width, 32),
-                               [](std::uint8_t b) { return b == 0; });
+        const auto [begin, end] = chunkBytes(in, c);
+        black[c] = std::all_of(begin, end, [](std::uint8_t b) { return b == 0; });
       }
-      std::vector<std::uint16_t> upper(2 * width + 1, kUntouched), lower(2 * width + 1, kUntouched);
+      std::vector<TPixel> upper(2 * width + 1, kUntouched), lower(2 * width + 1, kUntouched);
       const std::vector<std::uint8_t> flagsBefore = flags;
       simd::StretchRowDoubled(kernels, in.data(), width, upper.data(), lower.data(), flags.data());
       for (int x = 0; x < width; ++x) {
@@ -105,12 +114,14 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
           if (x >= first && x < first + std::min(width, 32))
             written |= !(black[c] && flagsBefore[c] != 0);
         }
-        const std::uint16_t pixel =
-            written ? platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]) : kUntouched;
-        for (const std::uint16_t got :
-             {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
-          ASSERT_EQ(got, pixel) << simd::KernelSetName(kernels) << " width " << width << " pixel "
-                                << x;
+        const std::uint16_t pixel565 = platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+        TPixel pixel = kUntouched;
+        if (written && sizeof(TPixel) == 4)
+          pixel = static_cast<TPixel>(simd::WidenToXrgb(pixel565));
+        if (written && sizeof(TPixel) == 2) pixel = static_cast<TPixel>(pixel565);
+        for (const TPixel got : {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
+          ASSERT_EQ(got, pixel) << simd::KernelSetName(kernels) << " " << 8 * sizeof(TPixel)
+                                << " bits, width " << width << " pixel " << x;
       }
       EXPECT_EQ(upper[2 * width], kUntouched) << "wrote past the row, width " << width;
       EXPECT_EQ(lower[2 * width], kUntouched) << "wrote past the row, width " << width;
@@ -118,6 +129,14 @@ TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack
         EXPECT_EQ(flags[c] != 0, black[c]) << "width " << width << " chunk " << c;
     }
   }
+}
+
+TEST(Kernels, StretchedRowsOfAnyWidthHoldEachPixelTwiceAndSkipOnlyBlackOverBlack) {
+  CheckStretchedRows<std::uint16_t>();
+}
+
+TEST(Kernels, StretchedRowsOnXrgbAreTheWidened565RowsWhateverTheKernelSet) {
+  CheckStretchedRows<std::uint32_t>();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What a backend's full-screen display hands to the portable TDXDraw: the memory of the
-// 800 x 600 16-bit back surface, text output onto it, and the flip that shows it.
+// 800 x 600 back surface, text output onto it, and the flip that shows it.
 #pragma once
 
 #include <string_view>

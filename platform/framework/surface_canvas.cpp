@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/contract/display_device.h"
+#include "simd/pixel_565.h"
 #include "simd/prefetch.h"
 #include "simd/stretch_doubled.h"
 
@@ -19,6 +21,18 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
 void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
                                  simd::TKernelSet kernels) {
   const TSurfaceMemory surface = device_.BackSurface();
+  if (surface.Xrgb != nullptr) {
+    StretchDrawAs(dest, source, kernels, surface, [&](int y) { return surface.XrgbRow(y); });
+  } else {
+    StretchDrawAs(dest, source, kernels, surface, [&](int y) { return surface.Row(y); });
+  }
+}
+
+template <class TRowOf>
+void TSurfaceCanvas::StretchDrawAs(const TRect& dest, const TBitmap& source,
+                                   simd::TKernelSet kernels, const TSurfaceMemory& surface,
+                                   const TRowOf& rowOf) {
+  using TPixel = std::remove_pointer_t<decltype(rowOf(0))>;
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() == 0 || source.Height() == 0) {
     return;
   }
@@ -34,10 +48,13 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
       drawnDest_ = dest;
     }
     for (int sy = 0; sy < source.Height(); ++sy) {
-      if (sy + kRowsAhead < source.Height()) PrefetchRow(source, surface, sy + kRowsAhead);
+      if (sy + kRowsAhead < source.Height()) {
+        PrefetchRow(source, rowOf(dest.Top + 2 * (sy + kRowsAhead)) + dest.Left,
+                    rowOf(dest.Top + 2 * (sy + kRowsAhead) + 1) + dest.Left, sy + kRowsAhead);
+      }
       simd::StretchRowDoubled(kernels, source.ScanLine(sy), source.Width(),
-                              surface.Row(dest.Top + 2 * sy) + dest.Left,
-                              surface.Row(dest.Top + 2 * sy + 1) + dest.Left,
+                              rowOf(dest.Top + 2 * sy) + dest.Left,
+                              rowOf(dest.Top + 2 * sy + 1) + dest.Left,
                               blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy);
     }
     return;
@@ -52,29 +69,28 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
     const int sy =
         static_cast<int>(static_cast<long long>(y - dest.Top) * source.Height() / dest.Height());
     const std::uint8_t* in = source.ScanLine(sy);
-    std::uint16_t* out = surface.Row(y);
+    TPixel* out = rowOf(y);
     for (int x = left; x < right; ++x) {
       const int sx =
           static_cast<int>(static_cast<long long>(x - dest.Left) * source.Width() / dest.Width());
-      out[x] = PixelTo565(in + sx * 3);
+      out[x] = simd::SurfacePixel<TPixel>(PixelTo565(in + sx * 3));
     }
   }
 }
 
-// Source row `sy` and the parts of the surface it will be drawn on: all but the chunks left black,
-// which stay black unless the picture grew there.
-void TSurfaceCanvas::PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface,
+// Source row `sy` and its two surface rows, `upper` and `lower` from the stretch's left edge: all
+// but the chunks left black, which stay black unless the picture grew there.
+template <class TPixel>
+void TSurfaceCanvas::PrefetchRow(const TBitmap& source, TPixel* upper, TPixel* lower,
                                  int sy) const {
   const int width = source.Width();
   simd::PrefetchForRead(source.ScanLine(sy), static_cast<std::size_t>(width) * 3);
   const int chunks = simd::chunk::Count(width);
   const std::uint8_t* black = blackOnSurface_.data() + static_cast<std::size_t>(chunks) * sy;
-  std::uint16_t* upper = surface.Row(drawnDest_.Top + 2 * sy) + drawnDest_.Left;
-  std::uint16_t* lower = surface.Row(drawnDest_.Top + 2 * sy + 1) + drawnDest_.Left;
   // Rows narrower than a chunk are not the saver's; the surface is asked for by whole chunks,
   // twice a chunk's pixels in each row, a fixed size that the loop below unrolls.
   if (width < simd::chunk::kPixels) return;
-  constexpr std::size_t kChunkBytes = 2 * simd::chunk::kPixels * sizeof(std::uint16_t);
+  constexpr std::size_t kChunkBytes = 2 * simd::chunk::kPixels * sizeof(TPixel);
   for (int i = 0; i < chunks; ++i) {
     if (black[i] != 0) continue;
     const int x = 2 * simd::chunk::Start(i, width);
@@ -88,7 +104,7 @@ void TSurfaceCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
-  if (drawn.Width() <= 0 || drawn.Height() <= 0 || drawnSurface_.Pixels == nullptr) return;
+  if (drawn.Width() <= 0 || drawn.Height() <= 0 || drawnSurface_.Empty()) return;
   const int sourceWidth = drawnDest_.Width() / 2;
   const int sourceHeight = drawnDest_.Height() / 2;
   const int chunks = simd::chunk::Count(sourceWidth);

@@ -23,8 +23,8 @@ class TSurfaceCanvas {
   TFont Font;
 
   // Scales `source` over `dest` by pixel repetition (no smoothing), converting each pixel to
-  // the surface's 5-6-5 format. Parts of `dest` outside the surface are clipped. A doubling runs
-  // the stretch kernel of `kernels`.
+  // the surface's 5-6-5 format (widened where the surface is x8r8g8b8). Parts of `dest` outside the
+  // surface are clipped. A doubling runs the stretch kernel of `kernels`.
   void StretchDraw(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels);
   void TextOut(int x, int y, std::string_view text);
   void Release();
@@ -37,7 +37,12 @@ class TSurfaceCanvas {
   // Between frames the picture and the surface leave the cache; a doubled stretch asks for its
   // rows this far ahead.
   static constexpr int kRowsAhead = 2;
-  void PrefetchRow(const TBitmap& source, const TSurfaceMemory& surface, int sy) const;
+  template <class TPixel>
+  void PrefetchRow(const TBitmap& source, TPixel* upper, TPixel* lower, int sy) const;
+  // StretchDraw on a surface whose row y is rowOf(y).
+  template <class TRowOf>
+  void StretchDrawAs(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels,
+                     const TSurfaceMemory& surface, const TRowOf& rowOf);
 
   TDisplayDevice& device_;
   // Where the last doubled stretch went and, per chunk of each source row, whether it left black

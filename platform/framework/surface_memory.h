@@ -1,5 +1,5 @@
-// The memory of the display's 800 x 600 16-bit back surface, as the canvas and direct writers see
-// it; the backend's display device provides it.
+// The memory of the display's 800 x 600 back surface, as the canvas and direct writers see it; the
+// backend's display device provides it.
 #pragma once
 
 #include <cstddef>
@@ -7,14 +7,19 @@
 
 namespace platform {
 
-// 5-6-5 pixels, top-down; Pitch counts pixels, not bytes.
+// 5-6-5 pixels, or x8r8g8b8 ones where the display shows those (an X server at depth 24) and the
+// frame is composed straight into them: each pixel then the 5-6-5 one widened (simd::WidenToXrgb).
+// Top-down; Pitch counts pixels, not bytes.
 struct TSurfaceMemory {
-  std::uint16_t* Pixels = nullptr;
+  std::uint16_t* Pixels = nullptr;  // 5-6-5; none on an x8r8g8b8 surface
   int Pitch = 0;
   int Width = 0;
   int Height = 0;
+  std::uint32_t* Xrgb = nullptr;  // x8r8g8b8, where Pixels is none
 
   std::uint16_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Pitch; }
+  std::uint32_t* XrgbRow(int y) const { return Xrgb + static_cast<std::ptrdiff_t>(y) * Pitch; }
+  bool Empty() const { return Pixels == nullptr && Xrgb == nullptr; }
   bool operator==(const TSurfaceMemory&) const = default;
 };
 

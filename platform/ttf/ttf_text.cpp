@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "simd/pixel_565.h"
+
 namespace platform::ttf {
 namespace {
 
@@ -131,7 +133,12 @@ TRect TTrueTypeText::Draw(const TSurfaceMemory& surface, int x, int y, std::stri
   for (int row = top; row < bottom; ++row) {
     const std::uint16_t* in =
         cache_->pixels.data() + static_cast<std::size_t>(row - y) * cache_->width + (left - x);
-    std::copy(in, in + std::max(right - left, 0), surface.Row(row) + left);
+    const int count = std::max(right - left, 0);
+    if (surface.Xrgb != nullptr) {
+      std::transform(in, in + count, surface.XrgbRow(row) + left, simd::WidenToXrgb);
+    } else {
+      std::copy(in, in + count, surface.Row(row) + left);
+    }
   }
   return left < right && top < bottom ? TRect{left, top, right, bottom} : TRect{};
 }

@@ -1,5 +1,6 @@
-// Opaque text on a 5-6-5 surface through FreeType (SDL2_ttf), with the system's default bold
-// sans face found through fontconfig. Shared by the SDL and offscreen backends.
+// Opaque text on the back surface (5-6-5 or x8r8g8b8) through FreeType (SDL2_ttf), with the
+// system's default bold sans face found through fontconfig. Shared by the SDL, locker and
+// offscreen backends.
 #pragma once
 
 #include <cstdint>

@@ -37,13 +37,16 @@ bool TPixelFormat::Is565() const {
   return BitsPerPixel == 16 && RedMask == 0xF800 && GreenMask == 0x07E0 && BlueMask == 0x001F;
 }
 
+bool TPixelFormat::IsXrgb() const {
+  return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0x00FF00 && BlueMask == 0x0000FF;
+}
+
 TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
                                const simd::TKernelSet* kernels)
     : kernels_(kernels),
       bytesPerPixel_(format.BitsPerPixel / 8),
       sameWidth_(placement.Picture.Width() == placement.PictureWidth),
-      xrgb_(format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 &&
-            format.GreenMask == 0x00FF00 && format.BlueMask == 0x0000FF) {
+      xrgb_(format.IsXrgb()) {
   for (unsigned v = 0; v < 32; ++v) {
     red_[v] = Widen(v, 5, format.RedMask);
     blue_[v] = Widen(v, 5, format.BlueMask);

@@ -26,6 +26,8 @@ struct TPixelFormat {
   bool Drawable() const;
   // Whether it is the picture's own format, so that the picture goes to it as it is.
   bool Is565() const;
+  // Whether it is x8r8g8b8, into which a frame can be composed as it is into 5-6-5.
+  bool IsXrgb() const;
 };
 
 class TPictureScaler {

@@ -215,7 +215,8 @@ void TX11Framebuffer::MakeImage() {
   const TPicturePlacement imaged =
       render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
              : placement_;
-  if (!image->format.Is565() || !imaged.OneToOne()) {
+  // The frame is composed straight into an image of the picture's size in 5-6-5 or x8r8g8b8.
+  if (!(image->format.Is565() || image->format.IsXrgb()) || !imaged.OneToOne()) {
     image->scaler.emplace(image->format, imaged, kernels_);
     // Through the socket every frame would carry the whole image anyway. At the picture's own
     // size finding what changed costs about what it spares: writing the image is the cost, and
@@ -241,6 +242,12 @@ TSurfaceMemory TX11Framebuffer::Surface() {
   if (Direct()) {
     WaitForServer();
     XImage* image = image_->image;
+    if (image_->format.IsXrgb()) {
+      return {.Pitch = image->bytes_per_line / 4,
+              .Width = pictureWidth_,
+              .Height = pictureHeight_,
+              .Xrgb = reinterpret_cast<std::uint32_t*>(image->data)};
+    }
     return {reinterpret_cast<std::uint16_t*>(image->data), image->bytes_per_line / 2, pictureWidth_,
             pictureHeight_};
   }

@@ -59,9 +59,15 @@ class X11FramebufferTest : public testing::Test {
     const TSurfaceMemory surface = framebuffer.Surface();
     ASSERT_EQ(surface.Width, kWidth);
     ASSERT_EQ(surface.Height, kHeight);
+    // Composed straight into an x8r8g8b8 image, a frame is the 5-6-5 one widened.
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        surface.Row(y)[x] = picture_[static_cast<std::size_t>(y) * kWidth + x];
+        const std::uint16_t pixel = picture_[static_cast<std::size_t>(y) * kWidth + x];
+        if (surface.Xrgb != nullptr) {
+          surface.XrgbRow(y)[x] = Expanded(pixel);
+        } else {
+          surface.Row(y)[x] = pixel;
+        }
       }
     }
     framebuffer.Present();
@@ -135,7 +141,10 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           } else if (size.serverMustScale) {
             EXPECT_TRUE(framebuffer.ServerScales());
           }
-          EXPECT_FALSE(framebuffer.Direct());  // depth 24 takes no 5-6-5
+          // Where the image is of the picture's size (shown as it is, or scaled by the server), the
+          // frame is composed straight into it, x8r8g8b8 as it is.
+          EXPECT_EQ(framebuffer.Direct(),
+                    framebuffer.ServerScales() || (size.width == kWidth && size.height == kHeight));
           Draw(framebuffer);
           EXPECT_EQ(WrongPixels(window, size.width, size.height), 0);
           // The next frame changes in a few pixels, which may be all that is drawn and sent.
