@@ -115,10 +115,7 @@ void CheckStretchedRows() {
             written |= !(black[c] && flagsBefore[c] != 0);
         }
         const std::uint16_t pixel565 = platform::To565(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-        TPixel pixel = kUntouched;
-        if (written && sizeof(TPixel) == 4)
-          pixel = static_cast<TPixel>(simd::WidenToXrgb(pixel565));
-        if (written && sizeof(TPixel) == 2) pixel = static_cast<TPixel>(pixel565);
+        const TPixel pixel = written ? simd::SurfacePixel<TPixel>(pixel565) : kUntouched;
         for (const TPixel got : {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
           ASSERT_EQ(got, pixel) << simd::KernelSetName(kernels) << " " << 8 * sizeof(TPixel)
                                 << " bits, width " << width << " pixel " << x;

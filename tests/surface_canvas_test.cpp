@@ -24,16 +24,6 @@ constexpr int kHeight = 600;
 template <class TPixel>
 constexpr TPixel kTextPixel = simd::SurfacePixel<TPixel>(0xFFFF);
 
-// A surface row of either kind.
-template <class TPixel>
-TPixel* RowOf(const TSurfaceMemory& memory, int y) {
-  if constexpr (sizeof(TPixel) == 4) {
-    return memory.XrgbRow(y);
-  } else {
-    return memory.Row(y);
-  }
-}
-
 // Two buffers, so that the surface can move to other memory; text is a white box, 6 pixels a
 // character and 11 high.
 template <class TPixel>
@@ -55,10 +45,10 @@ class MemoryDevice : public platform::TDisplayDevice {
     const TRect box{std::max(x, 0), std::max(y, 0),
                     std::min(x + 6 * static_cast<int>(text.size()), kWidth),
                     std::min(y + 11, kHeight)};
+    const TSurfaceMemory surface = BackSurface();
     for (int row = box.Top; row < box.Bottom; ++row) {
-      for (int col = box.Left; col < box.Right; ++col) {
-        RowOf<TPixel>(BackSurface(), row)[col] = kTextPixel<TPixel>;
-      }
+      std::fill(surface.RowOf<TPixel>(row) + box.Left, surface.RowOf<TPixel>(row) + box.Right,
+                kTextPixel<TPixel>);
     }
     return box;
   }
@@ -141,7 +131,7 @@ TYPED_TEST(SurfaceCanvas, EveryFrameEqualsAFullRedraw) {
        [](TDevice&, platform::TDXSurface& s) {
          const TSurfaceMemory memory = s.MemoryForDirectWrites();
          for (int y = 0; y < memory.Height; ++y) {
-           std::fill_n(RowOf<TPixel>(memory, y), memory.Width, 0x5A5A);
+           std::fill_n(memory.RowOf<TPixel>(y), memory.Width, 0x5A5A);
          }
        }},
       {"after the surface moved to other memory", 0, 200, 10, false,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/contract/display_device.h"
 #include "simd/pixel_565.h"
@@ -22,17 +21,16 @@ void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
                                  simd::TKernelSet kernels) {
   const TSurfaceMemory surface = device_.BackSurface();
   if (surface.Xrgb != nullptr) {
-    StretchDrawAs(dest, source, kernels, surface, [&](int y) { return surface.XrgbRow(y); });
+    StretchDrawAs<std::uint32_t>(dest, source, kernels, surface);
   } else {
-    StretchDrawAs(dest, source, kernels, surface, [&](int y) { return surface.Row(y); });
+    StretchDrawAs<std::uint16_t>(dest, source, kernels, surface);
   }
 }
 
-template <class TRowOf>
+template <class TPixel>
 void TSurfaceCanvas::StretchDrawAs(const TRect& dest, const TBitmap& source,
-                                   simd::TKernelSet kernels, const TSurfaceMemory& surface,
-                                   const TRowOf& rowOf) {
-  using TPixel = std::remove_pointer_t<decltype(rowOf(0))>;
+                                   simd::TKernelSet kernels, const TSurfaceMemory& surface) {
+  const auto rowOf = [&surface](int y) { return surface.RowOf<TPixel>(y); };
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() == 0 || source.Height() == 0) {
     return;
   }

@@ -39,10 +39,10 @@ class TSurfaceCanvas {
   static constexpr int kRowsAhead = 2;
   template <class TPixel>
   void PrefetchRow(const TBitmap& source, TPixel* upper, TPixel* lower, int sy) const;
-  // StretchDraw on a surface whose row y is rowOf(y).
-  template <class TRowOf>
+  // StretchDraw on a surface of `TPixel`s.
+  template <class TPixel>
   void StretchDrawAs(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels,
-                     const TSurfaceMemory& surface, const TRowOf& rowOf);
+                     const TSurfaceMemory& surface);
 
   TDisplayDevice& device_;
   // Where the last doubled stretch went and, per chunk of each source row, whether it left black

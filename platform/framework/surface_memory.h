@@ -19,6 +19,15 @@ struct TSurfaceMemory {
 
   std::uint16_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Pitch; }
   std::uint32_t* XrgbRow(int y) const { return Xrgb + static_cast<std::ptrdiff_t>(y) * Pitch; }
+  // Row y as `TPixel`s: std::uint16_t on a 5-6-5 surface, std::uint32_t on an x8r8g8b8 one.
+  template <class TPixel>
+  TPixel* RowOf(int y) const {
+    if constexpr (sizeof(TPixel) == sizeof(std::uint32_t)) {
+      return XrgbRow(y);
+    } else {
+      return Row(y);
+    }
+  }
   bool Empty() const { return Pixels == nullptr && Xrgb == nullptr; }
   bool operator==(const TSurfaceMemory&) const = default;
 };
