@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $WAYLAND_PACKAGES $WINDOWS_PACKAGES $ARM64_PACKAGES $PACKAGE_PACKAGES $STYLE_PACKAGES
+# Every package that anything below builds or runs with: the linux preset builds the benchmarks too.
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $BENCH_PACKAGES $WAYLAND_PACKAGES $WINDOWS_PACKAGES \
+  $ARM64_PACKAGES $PACKAGE_PACKAGES $STYLE_PACKAGES
 
 jobs=$(nproc)
 # Each configuration in a folder of its own (CMakePresets.json).
