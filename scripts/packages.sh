@@ -25,6 +25,11 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth x
 # bench/idle-cost: the X server, the peer it measures beside the saver, and what its frame
 # counter is built with.
 BENCH_PACKAGES="xvfb xscreensaver-data-extra libxdamage-dev"
+# scripts/check-clean-system.sh, on the machine that runs it: the fresh systems it makes and
+# enters, Debian's own tools that build and test the package in clean systems, and the display,
+# screenshot and key of its run of the saver.
+CLEAN_SYSTEM_PACKAGES="mmdebstrap uidmap util-linux git dpkg-dev sbuild autopkgtest piuparts
+  xvfb imagemagick xdotool g++ zstd"
 # The ARM64 build of the core and its tests: the cross compiler, and qemu-user to run them.
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest"
 
