@@ -1,10 +1,10 @@
-// The Linux saver's one choice of window: a screen locker's window to draw in when one is handed
-// in, else the full screen through SDL.
+// The Linux saver's backend, made as the environment chose it (backend_choice.h).
 #include <cstdlib>
 #include <memory>
 
 #include "platform/contract/backend_factory.h"
-#include "platform/locker/locker_window.h"
+#include "platform/framework/errors.h"
+#include "platform/linux/backend_choice.h"
 #include "platform/locker/locker_window_backend.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -13,12 +13,19 @@ namespace platform {
 std::unique_ptr<TBackend> CreateBackend() {
   // In every mode, before anything of SDL starts.
   sdl::LeavePowerManagementToTheSystem();
-  // An empty value counts as unset.
-  const char* lockerWindow = std::getenv(locker::kLockerWindowVariable);
-  if (lockerWindow != nullptr && *lockerWindow != '\0') {
-    return std::make_unique<locker::TLockerWindowBackend>(lockerWindow);
+  const TBackendChoice choice =
+      ChooseLinuxBackend([](const char* name) { return std::getenv(name); });
+  switch (choice.Backend) {
+    case TLinuxBackend::LockerWindow:
+      return std::make_unique<locker::TLockerWindowBackend>(choice.LockerWindow);
+    case TLinuxBackend::X11FullScreen:
+      return std::make_unique<sdl::TSdlBackend>(sdl::TSdlVideoDriver::X11);
+    case TLinuxBackend::SdlDriver:
+      return std::make_unique<sdl::TSdlBackend>(sdl::TSdlVideoDriver::Named);
+    case TLinuxBackend::None:
+      break;
   }
-  return std::make_unique<sdl::TSdlBackend>();
+  throw EPlatformError(choice.Refusal);
 }
 
 }  // namespace platform

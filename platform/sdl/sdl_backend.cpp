@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/framework/errors.h"
@@ -15,12 +14,6 @@
 
 namespace platform::sdl {
 namespace {
-
-// An empty value counts as unset, as it does for Xlib.
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
 
 // SDL's box, kept off Wayland: with no window to go by, SDL 2 tries its Wayland box (zenity)
 // before its X11 one. Run in a child of its own, so the environment is the child's to change.
@@ -63,25 +56,16 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
   TSdlBackend& owner_;
 };
 
-TSdlBackend::TSdlBackend() {
-  if (IsSet("DISPLAY")) {
-    // The saver's mode, guardian, covers and blank watch are X11's: on a Wayland session too it
-    // runs through Xwayland, whatever driver the environment asks SDL for.
+TSdlBackend::TSdlBackend(TSdlVideoDriver videoDriver) {
+  // The saver's mode, guardian, covers and blank watch are X11's.
+  if (videoDriver == TSdlVideoDriver::X11) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-  } else if (IsSet("WAYLAND_DISPLAY")) {
-    throw EPlatformError(
-        "the session has no X server (WAYLAND_DISPLAY is set, DISPLAY is not): start Xwayland, "
-        "or run the saver in an X session");
-  } else if (!IsSet("SDL_VIDEODRIVER")) {
-    // Without a session's display SDL would fall back to drivers that show nothing at all.
-    throw EPlatformError("no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
   // Forked before SDL starts anything, while this process has a single thread.
   guardian_ = std::make_unique<x11::TModeGuardian>();
   // The signals end the loop through the pipe; SDL is kept from routing them into its queue.
   signals_.emplace();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  LeavePowerManagementToTheSystem();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
   // Where SDL's own framebuffer is used (not on X11), the frame is a plain copy to the window:
   // it does it without a GPU context, and SDL then never has to recreate the window for one.

@@ -30,10 +30,16 @@ class TSdlDisplay;
 // every 30 s): they are the user's. Before SDL starts.
 void LeavePowerManagementToTheSystem();
 
+// Which of SDL's video drivers the full screen runs on, as the backend choice found it.
+enum class TSdlVideoDriver {
+  X11,    // X11, whatever driver the environment names
+  Named,  // the one SDL_VIDEODRIVER names (there is no X display)
+};
+
 class TSdlBackend : public TQueuedBackend {
  public:
-  // Raises EPlatformError when SDL cannot reach a display at all, or the session has no X server.
-  TSdlBackend();
+  // Raises EPlatformError when SDL cannot reach a display at all.
+  explicit TSdlBackend(TSdlVideoDriver driver);
   ~TSdlBackend() override;
 
   std::unique_ptr<TDisplayDevice> OpenDisplay(const TDisplayRequest& request) override;

@@ -79,6 +79,20 @@ case "$case_name" in
     wait_exit 10 || fail "Escape did not end the saver"
     [ "$exit_status" = 0 ] || fail "exit status $exit_status after Escape"
     ;;
+  empty-locker-variable)
+    # An empty XSCREENSAVER_WINDOW is no locker's window: the saver takes the screen as usual.
+    start_xvfb 800x600x16
+    XSCREENSAVER_WINDOW= start_saver
+    geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
+    case "$geometry" in
+      *Position:0,0*Geometry:800x600*) ;;
+      *) fail "not full screen with XSCREENSAVER_WINDOW empty: $geometry" ;;
+    esac
+    warm_up
+    xdotool type q
+    wait_exit 10 || fail "a typed character did not end the saver"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+    ;;
   pointer)
     start_xvfb 800x600x16
     xdotool mousemove 0 0
@@ -205,11 +219,15 @@ case "$case_name" in
     done
     ;;
   no-display)
-    env -u DISPLAY -u WAYLAND_DISPLAY "$saver" >"$work/out" 2>"$work/err"
-    status=$?
-    [ "$status" -ne 0 ] || fail "exit status 0 without a display"
-    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
-    grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
+    # An empty DISPLAY is no display, as for Xlib.
+    for unset_display in "-u DISPLAY" "DISPLAY="; do
+      # shellcheck disable=SC2086
+      env -u WAYLAND_DISPLAY $unset_display "$saver" >"$work/out" 2>"$work/err"
+      status=$?
+      [ "$status" -ne 0 ] || fail "exit status 0 without a display ($unset_display)"
+      [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
+      grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
+    done
     # A Wayland session with no X server: refused at once, whatever SDL_VIDEODRIVER says.
     for driver in "" wayland; do
       env -u DISPLAY WAYLAND_DISPLAY=wayland-quorvane-none SDL_VIDEODRIVER="$driver" "$saver" \

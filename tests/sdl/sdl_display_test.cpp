@@ -181,7 +181,7 @@ TEST(SdlBackendStart, FailureAfterSdlInitQuitsSdl) {
   unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   try {
-    TSdlBackend backend;
+    TSdlBackend backend(TSdlVideoDriver::Named);
     ADD_FAILURE() << "the backend started on SDL's dummy driver";
   } catch (const EPlatformError& error) {
     EXPECT_EQ(std::string(error.what()),
