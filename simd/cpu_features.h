@@ -27,4 +27,15 @@ inline bool HasAvx2AndBmi2() {
 #endif
 }
 
+// What a machine can do, as far as the choice of a kernel set asks: the rule takes it as an input
+// so that tests can ask it about machines other than the one they run on.
+struct TCpuFeatures {
+  bool Avx2AndBmi2 = false;  // the AVX2 kernels are built, and the CPU and system can run them
+};
+
+// This build on this CPU.
+inline TCpuFeatures ThisCpu() {
+  return {HasAvx2AndBmi2()};
+}
+
 }  // namespace simd

@@ -4,16 +4,28 @@
 
 namespace simd {
 
+bool CanRun(TKernelSet set, TCpuFeatures cpu) {
+  return set != TKernelSet::Avx2 || cpu.Avx2AndBmi2;
+}
+
+TKernelSet BestKernelSet(TCpuFeatures cpu) {
+  return CanRun(TKernelSet::Avx2, cpu) ? TKernelSet::Avx2 : TKernelSet::Portable;
+}
+
+TKernelSet RunnableSet(TKernelSet set, TCpuFeatures cpu) {
+  return CanRun(set, cpu) ? set : BestKernelSet(cpu);
+}
+
 bool CanRun(TKernelSet set) {
-  return set != TKernelSet::Avx2 || HasAvx2AndBmi2();
+  return CanRun(set, ThisCpu());
 }
 
 TKernelSet BestKernelSet() {
-  return CanRun(TKernelSet::Avx2) ? TKernelSet::Avx2 : TKernelSet::Portable;
+  return BestKernelSet(ThisCpu());
 }
 
 TKernelSet RunnableSet(TKernelSet set) {
-  return CanRun(set) ? set : BestKernelSet();
+  return RunnableSet(set, ThisCpu());
 }
 
 std::string_view KernelSetName(TKernelSet set) {

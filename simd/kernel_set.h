@@ -22,14 +22,20 @@ inline constexpr TKernelSet kAllKernelSets[] = {TKernelSet::Plain, TKernelSet::P
 // The set of a display that no form has given its own: a reader holds the set by its address.
 inline constexpr TKernelSet kPortableKernelSet = TKernelSet::Portable;
 
-// Whether this build and this CPU can run `set`.
+// Each question about a set is answered for a machine with the features `cpu`, or, without them,
+// for this build on this CPU (ThisCpu).
+
+// Whether the machine can run `set`.
+bool CanRun(TKernelSet set, TCpuFeatures cpu);
 bool CanRun(TKernelSet set);
 
-// The fastest set that CanRun.
+// The fastest set that the machine can run.
+TKernelSet BestKernelSet(TCpuFeatures cpu);
 TKernelSet BestKernelSet();
 
-// The set that runs where `set` is asked for: `set` itself where this build and CPU can run it,
-// the fastest one they can run otherwise. RunKernel applies it, so no routine decides this itself.
+// The set that runs where `set` is asked for: `set` itself where the machine can run it, the
+// fastest one it can run otherwise. RunKernel applies it, so no routine decides this itself.
+TKernelSet RunnableSet(TKernelSet set, TCpuFeatures cpu);
 TKernelSet RunnableSet(TKernelSet set);
 
 std::string_view KernelSetName(TKernelSet set);

@@ -19,6 +19,11 @@
 
 namespace {
 
+// A set by its name, so that a failure says which sets differ.
+std::string Name(simd::TKernelSet set) {
+  return std::string(simd::KernelSetName(set));
+}
+
 // Whatever set a field is given, its step runs one this machine can run: the given set where the
 // machine and the cells' channel can take it, the plain one where the channel cannot (the fast
 // sets read the cells from byte 0, 1 or 2 of a pixel). The saver itself runs a fast set.
@@ -39,8 +44,51 @@ TEST(Kernels, FieldsRunTheirSetOnlyWhereTheMachineAndTheChannelCanTakeIt) {
         EXPECT_EQ(runs, simd::TKernelSet::Plain) << where;
       } else if (simd::CanRun(given)) {
         EXPECT_EQ(runs, given) << where;
+      } else {
+        EXPECT_EQ(Name(runs), Name(simd::BestKernelSet())) << where;
       }
     }
+  }
+  // On this machine as the saver runs here: without AVX2 (as under qemu on ARM64) an AVX2 field
+  // runs the portable set, the best one left, and RunKernel calls that set's routine.
+  EXPECT_EQ(Name(simd::RunnableSet(simd::TKernelSet::Avx2)), Name(simd::BestKernelSet()));
+  if (!simd::CanRun(simd::TKernelSet::Avx2)) {
+    EXPECT_EQ(Name(simd::BestKernelSet()), "portable");
+  }
+  std::string called;
+  simd::RunKernel(
+      simd::TKernelSet::Avx2, [&] { called += "plain"; }, [&] { called += "portable"; },
+      [&] { called += "avx2"; });
+  EXPECT_EQ(called, Name(simd::BestKernelSet()));
+}
+
+// The choice for a machine with AVX2 and for one without, whichever machine runs the test: a set
+// the machine can run is kept, and one it cannot becomes the fastest it can, never the plain one.
+TEST(Kernels, ASetTheMachineCannotRunBecomesItsFastestOne) {
+  using enum simd::TKernelSet;
+  constexpr simd::TCpuFeatures kAvx2{.Avx2AndBmi2 = true};
+  constexpr simd::TCpuFeatures kNoAvx2{.Avx2AndBmi2 = false};
+  struct TCase {
+    simd::TCpuFeatures Cpu;
+    simd::TKernelSet Asked;
+    bool CanRun;
+    simd::TKernelSet Runs;
+  };
+  const TCase cases[] = {
+      {kAvx2, Plain, true, Plain},         {kAvx2, Portable, true, Portable},
+      {kAvx2, Avx2, true, Avx2},           {kNoAvx2, Plain, true, Plain},
+      {kNoAvx2, Portable, true, Portable}, {kNoAvx2, Avx2, false, Portable},
+  };
+  for (const TCase& c : cases) {
+    const std::string where = std::string(simd::KernelSetName(c.Asked)) + " asked, " +
+                              (c.Cpu.Avx2AndBmi2 ? "AVX2" : "no AVX2");
+    EXPECT_EQ(simd::CanRun(c.Asked, c.Cpu), c.CanRun) << where;
+    EXPECT_EQ(Name(simd::RunnableSet(c.Asked, c.Cpu)), Name(c.Runs)) << where;
+  }
+  EXPECT_EQ(Name(simd::BestKernelSet(kAvx2)), "avx2");
+  EXPECT_EQ(Name(simd::BestKernelSet(kNoAvx2)), "portable");
+  for (const simd::TCpuFeatures cpu : {kAvx2, kNoAvx2}) {
+    EXPECT_EQ(Name(simd::RunnableSet(Avx2, cpu)), Name(simd::BestKernelSet(cpu)));
   }
 }
 

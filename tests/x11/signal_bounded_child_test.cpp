@@ -1,5 +1,6 @@
 // Work run in a child until a termination signal: the work's end is waited for, and a signal
-// ends the child with everything it forked, also work that never ends by itself.
+// ends the child with everything it forked, also work that never ends by itself. Where it does
+// not, the test ends what it started itself and fails within seconds.
 #include "platform/x11/signal_bounded_child.h"
 
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 
 namespace platform::x11 {
 namespace {
@@ -53,10 +56,13 @@ TEST(SignalBoundedChild, WaitsForTheWorkToReturn) {
 }
 
 // The work forks a process of its own that holds `held` open and never ends, as SDL's X11 box
-// does; the child itself waits for ever too.
-void WaitForEverWithAGrandchild(int held) {
+// does; the child itself waits for ever too. First it tells the test its process group through
+// `groupFd`, so that the test can end the group itself should RunChildUntilSignal not.
+void WaitForEverWithAGrandchild(int held, int groupFd) {
   // Both hold `held`: they inherited it.
   (void)held;
+  const pid_t group = getpgrp();
+  [[maybe_unused]] const auto written = write(groupFd, &group, sizeof group);
   fork();
   for (;;) pause();
 }
@@ -72,20 +78,47 @@ pid_t WriteSignalByteAfter(int fd, int ms) {
   return writer;
 }
 
+// The process group that the work reported, or 0 where it never ran far enough to fork.
+pid_t ReportedGroup(const TPipe& group) {
+  pid_t id = 0;
+  pollfd readable{group.Ends[0], POLLIN, 0};
+  if (poll(&readable, 1, 0) != 1 || read(group.Ends[0], &id, sizeof id) != sizeof id) return 0;
+  return id;
+}
+
+// Everything here is bounded by this, also where RunChildUntilSignal fails to end the work: a
+// grandchild left running would hold the test's output open, and CTest would wait on it.
+constexpr int kPatienceMs = 5000;
+
 TEST(SignalBoundedChild, ASignalEndsTheChildAndWhatItForked) {
   for (const bool signalledBeforeStart : {false, true}) {
     SCOPED_TRACE(signalledBeforeStart ? "signal already pending" : "signal while waiting");
     TPipe signals;
     TPipe held;
+    TPipe group;
     const pid_t writer = WriteSignalByteAfter(signals.Ends[1], signalledBeforeStart ? 0 : 300);
     if (signalledBeforeStart) waitpid(writer, nullptr, 0);
     const int heldEnd = held.Ends[1];
-    EXPECT_EQ(
-        RunChildUntilSignal([heldEnd] { WaitForEverWithAGrandchild(heldEnd); }, signals.Ends[0]),
-        TChildEnd::Signalled);
+    const int groupEnd = group.Ends[1];
+    auto ended = std::async(std::launch::async, [&] {
+      return RunChildUntilSignal([=] { WaitForEverWithAGrandchild(heldEnd, groupEnd); },
+                                 signals.Ends[0]);
+    });
+    const bool returned =
+        ended.wait_for(std::chrono::milliseconds(kPatienceMs)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the wait went on after the signal";
     held.CloseWriteEnd();
-    EXPECT_TRUE(held.ClosedWithin(5000)) << "the child or its own child still runs";
+    const bool allGone = returned && held.ClosedWithin(kPatienceMs);
+    EXPECT_TRUE(allGone) << "the child or its own child still runs";
+    if (!allGone) {
+      // Ends what the test started, however far the code under test got, so that nothing
+      // outlives the test. The group's id is still in use (a member holds `held`, or the child
+      // is not reaped yet), so it names no other process.
+      if (const pid_t leader = ReportedGroup(group); leader > 0) kill(-leader, SIGKILL);
+    }
+    EXPECT_EQ(ended.get(), TChildEnd::Signalled);
     if (!signalledBeforeStart) waitpid(writer, nullptr, 0);
+    if (HasFailure()) break;
   }
 }
 
