@@ -201,7 +201,7 @@ std::optional<TEvent> TSdlDisplay::CoverEvent(const SDL_Event& event) const {
   if (!input) return std::nullopt;
   if (input->What == x11::TCoverInput::Kind::Key) return TEvent{TEvent::Kind::KeyPress, input->Key};
   const TPoint at =
-      Placement().ToPicture({input->ScreenX - covered_.Left, input->ScreenY - covered_.Top});
+      Placement().ScreenToPicture({input->ScreenX, input->ScreenY}, {covered_.Left, covered_.Top});
   return TEvent{TEvent::Kind::MouseMove, 0, at.X, at.Y};
 }
 
