@@ -218,8 +218,8 @@ HFONT TWin32Display::FontFor(const TFont& font) {
   return font_.get();
 }
 
-TRect TWin32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
-                             TColor brushColor) {
+TRect TWin32Display::TextOut(const TSurfaceMemory& /*surface*/, int x, int y, std::string_view text,
+                             const TFont& font, TColor brushColor) {
   HFONT hfont = FontFor(font);
   if (!hfont) return {};
   SelectObject(surfaceDc_.get(), hfont);
