@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "harness/saver.h"
 #include "testkit.h"
 
@@ -89,6 +93,60 @@ TEST(PresentFrame, WithoutAFontTheFrameIsDrawnWithoutTheCreditLine) {
   for (std::uint16_t p : saver.backend->Screen()) ASSERT_EQ(p, 0);
   for (int i = 0; i < 5; ++i) saver.Tick();
   EXPECT_EQ(saver.backend->Flips(), 6);
+}
+
+// The offscreen display, recording what each frame asks of it up to its flip.
+class FrameRecorder : public platform::TDisplayDevice {
+ public:
+  explicit FrameRecorder(std::unique_ptr<platform::TDisplayDevice> real) : real_(std::move(real)) {}
+  platform::TSurfaceMemory BackSurface() override {
+    ++asks_;
+    handed_ = real_->BackSurface();
+    return handed_;
+  }
+  platform::TRect TextOut(const platform::TSurfaceMemory& surface, int x, int y,
+                          std::string_view text, const platform::TFont& font,
+                          platform::TColor brushColor) override {
+    if (surface != handed_) ++textElsewhere;
+    return real_->TextOut(surface, x, y, text, font, brushColor);
+  }
+  void ReleaseCanvas() override { real_->ReleaseCanvas(); }
+  void Flip() override {
+    asksPerFrame.push_back(asks_);
+    asks_ = 0;
+    real_->Flip();
+  }
+
+  std::vector<int> asksPerFrame;
+  int textElsewhere = 0;  // text drawn on other memory than the frame was handed
+
+ private:
+  std::unique_ptr<platform::TDisplayDevice> real_;
+  int asks_ = 0;
+  platform::TSurfaceMemory handed_;
+};
+
+class RecordingBackend : public platform::offscreen::TOffscreenBackend {
+ public:
+  std::unique_ptr<platform::TDisplayDevice> OpenDisplay(
+      const platform::TDisplayRequest& request) override {
+    auto recorder = std::make_unique<FrameRecorder>(TOffscreenBackend::OpenDisplay(request));
+    display = recorder.get();
+    return recorder;
+  }
+  FrameRecorder* display = nullptr;
+};
+
+// A display may follow its window's size between frames only if a frame takes its surface once:
+// composed, written on and shown in the same memory.
+TEST(PresentFrame, EachFrameTakesItsSurfaceOnceAndDrawsAllOfItThere) {
+  harness::Saver<RecordingBackend> saver(std::make_unique<RecordingBackend>());
+  saver.Show();
+  for (int i = 0; i < 3; ++i) saver.Tick();
+  const FrameRecorder* display = saver.backend->display;
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->asksPerFrame, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(display->textElsewhere, 0);
 }
 
 }  // namespace

@@ -166,6 +166,63 @@ TEST(PicturePlacement, PointerMapsIntoThePicturesOwnPixels) {
   }
 }
 
+// Over another monitor's cover the pointer is measured from the picture's window, wherever that
+// window sits on the screen, and lies beyond the picture's edges.
+TEST(PicturePlacement, PointerOverAnotherMonitorMapsFromThePicturesWindow) {
+  struct Case {
+    std::string what;
+    int width, height;
+    TPoint origin, screen, picture;
+  };
+  const Case cases[] = {
+      // 1920 x 1080: the picture 1440 x 1080 from column 240, 5 picture pixels to 9.
+      {"a monitor on the right", 1920, 1080, {0, 0}, {2020, 540}, {988, 300}},
+      {"a monitor on the left, at negative coordinates (Windows)",
+       1920,
+       1080,
+       {0, 0},
+       {-1000, 100},
+       {-689, 55}},
+      {"a monitor on the left, the picture's window beside it (X)",
+       1920,
+       1080,
+       {1280, 0},
+       {0, 1079},
+       {-845, 599}},
+      {"the exact mode right of a wider monitor", 800, 600, {1920, 0}, {1919, 300}, {-1, 300}},
+      {"its far corner", 800, 600, {1920, 0}, {0, 0}, {-1920, 0}},
+      // 1280 x 1024: the picture 1280 x 960 from row 32, 5 picture pixels to 8.
+      {"a monitor below", 1280, 1024, {0, 0}, {640, 1524}, {400, 932}},
+      {"a monitor above", 1280, 1024, {0, 1080}, {640, 0}, {400, -695}},
+      {"no picture: as measured from the window", 0, 0, {10, 1}, {17, 4}, {7, 3}},
+      {"extreme values clamp, no overflow",
+       2,
+       2,
+       {-10, 10},
+       {INT_MAX, INT_MIN},
+       {INT_MAX, INT_MIN}},
+  };
+  for (const Case& c : cases) {
+    const TPicturePlacement p = PlacePicture(c.width, c.height, 800, 600);
+    EXPECT_EQ(p.ScreenToPicture(c.screen, c.origin), c.picture) << c.what;
+  }
+}
+
+// A point over the picture's own window maps the same whether it is given on the screen or in
+// the window: moving between the picture and a cover never jumps.
+TEST(PicturePlacement, ScreenAndWindowPointsAgreeOverThePicturesWindow) {
+  const TPicturePlacement p = PlacePicture(1366, 768, 800, 600);
+  for (const TPoint origin : {TPoint{0, 0}, TPoint{1920, 0}, TPoint{-1280, -200}}) {
+    for (int y = -300; y <= 1100; y += 7) {
+      for (int x = -500; x <= 1900; x += 13) {
+        const TPoint screen{origin.X + x, origin.Y + y};
+        ASSERT_EQ(p.ScreenToPicture(screen, origin), p.ToPicture({x, y}))
+            << x << "," << y << " in a window at " << origin.X << "," << origin.Y;
+      }
+    }
+  }
+}
+
 // Pointer moves count in the picture's pixels: a step of a few screen pixels on a scaled
 // picture is a smaller step in the picture, and never a larger one than the screen's.
 TEST(PicturePlacement, MappingNeverDecreasesAcrossBarsAndPicture) {

@@ -40,12 +40,11 @@ class MemoryDevice : public platform::TDisplayDevice {
       return {pixels, kWidth, kWidth, kHeight};
     }
   }
-  TRect TextOut(int x, int y, std::string_view text, const platform::TFont&,
-                platform::TColor) override {
+  TRect TextOut(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                const platform::TFont&, platform::TColor) override {
     const TRect box{std::max(x, 0), std::max(y, 0),
                     std::min(x + 6 * static_cast<int>(text.size()), kWidth),
                     std::min(y + 11, kHeight)};
-    const TSurfaceMemory surface = BackSurface();
     for (int row = box.Top; row < box.Bottom; ++row) {
       std::fill(surface.RowOf<TPixel>(row) + box.Left, surface.RowOf<TPixel>(row) + box.Right,
                 kTextPixel<TPixel>);

@@ -14,12 +14,14 @@ long long FloorDivide(long long numerator, long long denominator) {
                                                                                 : quotient;
 }
 
-// A pixel coordinate of the window to the picture's, clamped to int for windows of a few pixels.
-int ScaleOffset(int coordinate, int origin, int pictureSize, int shownSize) {
-  const long long scaled =
-      FloorDivide((static_cast<long long>(coordinate) - origin) * pictureSize, shownSize);
-  return static_cast<int>(std::clamp<long long>(scaled, std::numeric_limits<int>::min(),
+int ClampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
+}
+
+// A pixel coordinate of the window to the picture's, clamped to int for windows of a few pixels.
+int ScaleOffset(long long coordinate, long long origin, int pictureSize, int shownSize) {
+  return ClampToInt(FloorDivide((coordinate - origin) * pictureSize, shownSize));
 }
 
 }  // namespace
@@ -72,9 +74,16 @@ TPicturePlacement PlacePicture(int windowWidth, int windowHeight, int pictureWid
 }
 
 TPoint TPicturePlacement::ToPicture(TPoint window) const {
-  if (Picture.Width() <= 0 || Picture.Height() <= 0) return window;
-  return {ScaleOffset(window.X, Picture.Left, PictureWidth, Picture.Width()),
-          ScaleOffset(window.Y, Picture.Top, PictureHeight, Picture.Height())};
+  return ScreenToPicture(window, {0, 0});
+}
+
+TPoint TPicturePlacement::ScreenToPicture(TPoint screen, TPoint windowOrigin) const {
+  // In long long: a screen point far from the window's corner need not fit in an int.
+  const long long x = static_cast<long long>(screen.X) - windowOrigin.X;
+  const long long y = static_cast<long long>(screen.Y) - windowOrigin.Y;
+  if (Picture.Width() <= 0 || Picture.Height() <= 0) return {ClampToInt(x), ClampToInt(y)};
+  return {ScaleOffset(x, Picture.Left, PictureWidth, Picture.Width()),
+          ScaleOffset(y, Picture.Top, PictureHeight, Picture.Height())};
 }
 
 }  // namespace platform

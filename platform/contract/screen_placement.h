@@ -55,6 +55,11 @@ struct TPicturePlacement {
   // A point of the window in the picture's own pixels. Over a bar it lies beyond the picture's
   // edges, so that pointer moves there still count; the mapping never decreases.
   TPoint ToPicture(TPoint window) const;
+  // A point on the screen, where the picture's window has its top-left corner at `windowOrigin`,
+  // in the picture's own pixels, as ToPicture maps the window's. For a pointer over another
+  // monitor's cover: measured from the picture's window, a move from one monitor to the other
+  // counts its true length.
+  TPoint ScreenToPicture(TPoint screen, TPoint windowOrigin) const;
   bool operator==(const TPicturePlacement&) const = default;
 };
 

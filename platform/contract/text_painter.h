@@ -25,8 +25,9 @@ class TPaintedTextDisplay : public TDisplayDevice {
  public:
   explicit TPaintedTextDisplay(TTextPainter* painter) : painter_(painter) {}
 
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) final {
-    return painter_ ? painter_->Draw(BackSurface(), x, y, text, font, brushColor) : TRect{};
+  TRect TextOut(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                const TFont& font, TColor brushColor) final {
+    return painter_ ? painter_->Draw(surface, x, y, text, font, brushColor) : TRect{};
   }
 
  private:

@@ -11,11 +11,11 @@ namespace platform {
 
 TSurfaceMemory TDXSurface::MemoryForDirectWrites() {
   canvas_.ForgetLastStretch();
-  return device_.BackSurface();
+  return canvas_.Surface();
 }
 
 TRect TDXSurface::ClientRect() {
-  const TSurfaceMemory memory = device_.BackSurface();
+  const TSurfaceMemory& memory = canvas_.Surface();
   return {0, 0, memory.Width, memory.Height};
 }
 

@@ -31,16 +31,16 @@ struct TDXDrawDisplay {
 
 class TDXSurface {
  public:
-  explicit TDXSurface(TDisplayDevice& device) : device_(device), canvas_(device) {}
-  // The memory, for whoever writes to it directly. The canvas forgets its last stretch, as it can
-  // no longer trust what that left there: its next stretch draws every pixel.
+  explicit TDXSurface(TDisplayDevice& device) : canvas_(device) {}
+  // This frame's memory (the canvas's, until it is released), for whoever writes to it directly.
+  // The canvas forgets its last stretch, as it can no longer trust what that left there: its next
+  // stretch draws every pixel.
   TSurfaceMemory MemoryForDirectWrites();
   TSurfaceCanvas& Canvas() { return canvas_; }
   // The whole surface, at the display mode's size.
   TRect ClientRect();
 
  private:
-  TDisplayDevice& device_;
   TSurfaceCanvas canvas_;
 };
 

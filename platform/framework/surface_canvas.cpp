@@ -19,7 +19,7 @@ std::uint16_t PixelTo565(const std::uint8_t* bgr) {
 
 void TSurfaceCanvas::StretchDraw(const TRect& dest, const TBitmap& source,
                                  simd::TKernelSet kernels) {
-  const TSurfaceMemory surface = device_.BackSurface();
+  const TSurfaceMemory& surface = Surface();
   if (surface.Xrgb != nullptr) {
     StretchDrawAs<std::uint32_t>(dest, source, kernels, surface);
   } else {
@@ -98,7 +98,7 @@ void TSurfaceCanvas::PrefetchRow(const TBitmap& source, TPixel* upper, TPixel* l
 }
 
 void TSurfaceCanvas::TextOut(int x, int y, std::string_view text) {
-  ForgetBlackUnder(device_.TextOut(x, y, text, Font, Brush.Color));
+  ForgetBlackUnder(device_.TextOut(Surface(), x, y, text, Font, Brush.Color));
 }
 
 void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
@@ -121,6 +121,12 @@ void TSurfaceCanvas::ForgetBlackUnder(const TRect& drawn) {
 
 void TSurfaceCanvas::Release() {
   device_.ReleaseCanvas();
+  frameSurface_.reset();
+}
+
+const TSurfaceMemory& TSurfaceCanvas::Surface() {
+  if (!frameSurface_) frameSurface_ = device_.BackSurface();
+  return *frameSurface_;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,12 @@ class TSurfaceCanvas {
   // surface are clipped. A doubling runs the stretch kernel of `kernels`.
   void StretchDraw(const TRect& dest, const TBitmap& source, simd::TKernelSet kernels);
   void TextOut(int x, int y, std::string_view text);
+  // The frame is drawn: the display may flush its drawing, and the next frame asks for its
+  // surface again.
   void Release();
+  // This frame's surface: asked of the display at the frame's first use, and kept until Release,
+  // so that everything of one frame lands in the same memory.
+  const TSurfaceMemory& Surface();
   // Forgets where the last stretch went and where it left black, so that the next one draws every
   // pixel: for when something else has written to the surface's memory.
   void ForgetLastStretch() { drawnSurface_ = {}; }
@@ -45,6 +51,7 @@ class TSurfaceCanvas {
                      const TSurfaceMemory& surface);
 
   TDisplayDevice& device_;
+  std::optional<TSurfaceMemory> frameSurface_;
   // Where the last doubled stretch went and, per chunk of each source row, whether it left black
   // there (see StretchRowDoubled). Valid while the surface memory and the target stay the same
   // and nothing else draws there; text clears the flags under it.

@@ -141,12 +141,16 @@ void TSdlBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     display_->Exposed();
   }
+  // The only place the display learns its window's size, between frames: a frame's surface
+  // stays the same from its composing to its showing.
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    display_->Resized(event.window.data1, event.window.data2);
+  }
   if (const std::optional<TEvent> cover = display_->CoverEvent(event)) {
     Pending().push_back(*cover);
     return;
   }
-  const TPicturePlacement placement = display_->Placement();
-  TranslateSdlEvent(event, &placement, Pending());
+  TranslateSdlEvent(event, &display_->Placement(), Pending());
 }
 
 void TSdlBackend::ShowPointer(bool visible) {

@@ -103,6 +103,11 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
       // A window whose pixels the framebuffer cannot draw: SDL's own framebuffer draws any.
     }
   }
+  // The size SDL holds now; from here on it changes only with a size-changed event.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(Window(), &width, &height);
+  Resized(width, height);
 }
 
 TSdlDisplay::~TSdlDisplay() = default;
@@ -182,11 +187,9 @@ void TSdlDisplay::CoverDisplay() {
     x11::TX11Connection(*x11Window_).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
-TPicturePlacement TSdlDisplay::Placement() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(Window(), &w, &h);
-  return PlacePicture(w, h, width_, height_);
+void TSdlDisplay::Resized(int width, int height) {
+  placement_ = PlacePicture(width, height, width_, height_);
+  if (framebuffer_) framebuffer_->Resize(width, height);
 }
 
 void TSdlDisplay::Exposed() {
@@ -201,22 +204,12 @@ std::optional<TEvent> TSdlDisplay::CoverEvent(const SDL_Event& event) const {
   if (!input) return std::nullopt;
   if (input->What == x11::TCoverInput::Kind::Key) return TEvent{TEvent::Kind::KeyPress, input->Key};
   const TPoint at =
-      Placement().ToPicture({input->ScreenX - covered_.Left, input->ScreenY - covered_.Top});
+      Placement().ScreenToPicture({input->ScreenX, input->ScreenY}, {covered_.Left, covered_.Top});
   return TEvent{TEvent::Kind::MouseMove, 0, at.X, at.Y};
 }
 
 void TSdlDisplay::ShowCoverPointer(bool visible) {
   if (covers_) covers_->ShowPointer(visible);
-}
-
-// The X11 framebuffer, told the window's size now.
-x11::TX11Framebuffer* TSdlDisplay::Framebuffer() {
-  if (!framebuffer_) return nullptr;
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(Window(), &w, &h);
-  framebuffer_->Resize(w, h);
-  return &*framebuffer_;
 }
 
 SDL_Surface* TSdlDisplay::DirectScreen() const {
@@ -230,23 +223,24 @@ SDL_Surface* TSdlDisplay::DirectScreen() const {
 // On X11 the framebuffer says where the frame is composed. Elsewhere, in the exact display mode,
 // the frame is composed straight into the window's own framebuffer when it is 800 x 600 in 5-6-5.
 TSurfaceMemory TSdlDisplay::BackSurface() {
-  if (x11::TX11Framebuffer* framebuffer = Framebuffer()) return framebuffer->Surface();
-  if (SDL_Surface* screen = DirectScreen()) {
+  if (framebuffer_) return framebuffer_->Surface();
+  composedOnScreen_ = DirectScreen();
+  if (SDL_Surface* screen = composedOnScreen_) {
     return {static_cast<std::uint16_t*>(screen->pixels), screen->pitch / 2, width_, height_};
   }
   return {back_.data(), width_, width_, height_};
 }
 
 void TSdlDisplay::Flip() {
-  if (x11::TX11Framebuffer* framebuffer = Framebuffer()) {
-    framebuffer->Present();
+  if (framebuffer_) {
+    framebuffer_->Present();
     return;
   }
   FlipThroughSdl();
 }
 
 void TSdlDisplay::FlipThroughSdl() {
-  if (!DirectScreen()) {
+  if (!composedOnScreen_) {
     SDL_Surface* screen = SDL_GetWindowSurface(Window());
     if (!screen) {
       throw EPlatformError(

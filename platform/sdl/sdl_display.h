@@ -67,8 +67,11 @@ class TSdlDisplay : public TPaintedTextDisplay {
   // The window on X11; none elsewhere.
   const std::optional<x11::TX11Window>& X11Window() const { return x11Window_; }
   TScreenMode Mode() const { return mode_; }
-  // Where the picture sits in the window now.
-  TPicturePlacement Placement() const;
+  // Where the picture sits in the window, as its size was last told.
+  const TPicturePlacement& Placement() const { return placement_; }
+  // The window's size changed (SDL's size-changed event, between frames): the picture is placed
+  // anew, and the X11 framebuffer made for that size.
+  void Resized(int width, int height);
   // The window's contents were lost (an expose): what is not drawn every frame is drawn again.
   void Exposed();
   // What `event` means when it is one over a window that covers another monitor: a key, or a
@@ -82,7 +85,6 @@ class TSdlDisplay : public TPaintedTextDisplay {
   class TX11Switcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
   void CoverDisplay();
-  x11::TX11Framebuffer* Framebuffer();
   SDL_Surface* DirectScreen() const;
   void FlipThroughSdl();
 
@@ -97,12 +99,15 @@ class TSdlDisplay : public TPaintedTextDisplay {
   std::optional<x11::TX11PrimaryMode> primaryMode_;  // on X11: gives the former modes back
   TSdlWindowHandle window_;
   std::optional<x11::TX11Window> x11Window_;
-  TRect covered_;  // the area of the screen the window was placed over
+  TRect covered_;                // the area of the screen the window was placed over
+  TPicturePlacement placement_;  // in the window at the size it was last told
   std::optional<x11::TX11CoverWindows> covers_;  // over the other monitors
   TSdlSurfaceHandle backSurface_;
   std::optional<TSdlTextInput> textInput_;
   std::optional<x11::TX11Framebuffer> framebuffer_;
   TScreenMode mode_ = TScreenMode::Desktop;
+  // Off X11: the window's own framebuffer where the frame was composed straight into it.
+  SDL_Surface* composedOnScreen_ = nullptr;
   SDL_Surface* barsSurface_ = nullptr;
   int barsWidth_ = 0;
   int barsHeight_ = 0;

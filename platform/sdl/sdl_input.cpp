@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <utility>
+
+#include "platform/contract/control_character.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -20,25 +24,18 @@ char32_t DecodeUtf8(const char*& p) {
   return code;
 }
 
-// Keys that type a character on the saver's home platform but bring no text input here.
-char32_t ControlCharacter(const SDL_Keysym& key) {
-  switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return U'\r';
-    case SDLK_ESCAPE:
-      return 0x1B;
-    case SDLK_BACKSPACE:
-      return 0x08;
-    case SDLK_TAB:
-      return U'\t';
-    default:
-      break;
-  }
-  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-    return static_cast<char32_t>(key.sym - SDLK_a + 1);
-  }
-  return 0;
+constexpr std::pair<SDL_Keycode, TNamedKey> kNamedKeys[] = {
+    {SDLK_RETURN, TNamedKey::Enter},  {SDLK_KP_ENTER, TNamedKey::Enter},
+    {SDLK_ESCAPE, TNamedKey::Escape}, {SDLK_BACKSPACE, TNamedKey::Backspace},
+    {SDLK_TAB, TNamedKey::Tab},
+};
+
+// The key as the shared rule names it. SDL's key codes are the characters on the keys, but for
+// those it makes from scan codes.
+TKeyDown KeyDownOf(const SDL_Keysym& key) {
+  const bool character = (key.sym & SDLK_SCANCODE_MASK) == 0;
+  return {NamedKeyOf(key.sym, kNamedKeys), character ? static_cast<char32_t>(key.sym) : 0,
+          (key.mod & KMOD_CTRL) != 0};
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ void TranslateSdlEvent(const SDL_Event& e, const TPicturePlacement* placement,
       }
       break;
     case SDL_KEYDOWN:
-      if (const char32_t key = ControlCharacter(e.key.keysym)) {
+      if (const char32_t key = ControlCharacter(KeyDownOf(e.key.keysym))) {
         out.push_back({TEvent::Kind::KeyPress, key});
       }
       break;

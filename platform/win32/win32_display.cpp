@@ -179,14 +179,15 @@ bool TWin32Display::IsCover(HWND window) const {
 
 TPoint TWin32Display::PointerInPicture(HWND window, LPARAM position) const {
   POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-  // Over another monitor: measured from the picture's window, so that a move across monitors
-  // counts its true distance.
-  HWND picture = window;
-  if (IsCover(window) && window_) {
-    picture = window_.get();
-    MapWindowPoints(window, picture, &at, 1);
+  if (!IsCover(window) || !window_) {
+    return Placement(window, width_, height_).ToPicture({at.x, at.y});
   }
-  return Placement(picture, width_, height_).ToPicture({at.x, at.y});
+  // Over another monitor: measured from the picture's window, both on the virtual screen.
+  POINT origin{0, 0};
+  ClientToScreen(window, &at);
+  ClientToScreen(window_.get(), &origin);
+  return Placement(window_.get(), width_, height_)
+      .ScreenToPicture({at.x, at.y}, {origin.x, origin.y});
 }
 
 TSurfaceMemory TWin32Display::BackSurface() {
@@ -217,8 +218,8 @@ HFONT TWin32Display::FontFor(const TFont& font) {
   return font_.get();
 }
 
-TRect TWin32Display::TextOut(int x, int y, std::string_view text, const TFont& font,
-                             TColor brushColor) {
+TRect TWin32Display::TextOut(const TSurfaceMemory& /*surface*/, int x, int y, std::string_view text,
+                             const TFont& font, TColor brushColor) {
   HFONT hfont = FontFor(font);
   if (!hfont) return {};
   SelectObject(surfaceDc_.get(), hfont);

@@ -48,7 +48,9 @@ class TWin32Display : public TDisplayDevice {
   TWin32Display& operator=(const TWin32Display&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
+  // GDI draws on `surface`, the DIB section, through the surface's own device context.
+  TRect TextOut(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                const TFont& font, TColor brushColor) override;
   void ReleaseCanvas() override;
   void Flip() override;
 

@@ -2,10 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "platform/contract/control_character.h"
 #include "platform/x11/x11_error_trap.h"
 
 namespace platform::x11 {
@@ -22,18 +25,38 @@ Cursor MakeBlankCursor(::Display* display, ::Window root) {
   return cursor;
 }
 
-// The character a key types, as the saver's own window would have it: Latin-1 from the
-// keyboard's mapping (Return, Escape, Tab, Backspace and Ctrl+letter as control characters),
-// else the keysym's own Unicode value.
+constexpr std::pair<KeySym, TNamedKey> kNamedKeys[] = {
+    {XK_Return, TNamedKey::Enter},  {XK_KP_Enter, TNamedKey::Enter},
+    {XK_Escape, TNamedKey::Escape}, {XK_BackSpace, TNamedKey::Backspace},
+    {XK_Tab, TNamedKey::Tab},
+};
+
+// The key as the shared rule names it: by its symbol without modifiers, so that Shift+Tab is Tab.
+// Latin-1 keysyms are the characters themselves.
+TKeyDown KeyDownOf(XKeyEvent& key) {
+  const KeySym plain = XLookupKeysym(&key, 0);
+  return {NamedKeyOf(plain, kNamedKeys), plain < 0x100 ? static_cast<char32_t>(plain) : 0,
+          (key.state & ControlMask) != 0};
+}
+
+bool Printable(char32_t c) {
+  return c >= 0x20 && c != 0x7F;
+}
+
+// The character a key types, as over the picture's window: its text from the keyboard's mapping
+// (Latin-1, else the keysym's own Unicode value) where that is printable, else the shared rule's
+// control character.
 char32_t TypedCharacter(XKeyEvent key) {
   std::array<char, 8> text{};
   KeySym keysym = 0;
   const int length =
       XLookupString(&key, text.data(), static_cast<int>(text.size()), &keysym, nullptr);
-  if (length > 0) return static_cast<unsigned char>(text[0]);
+  char32_t typed = length > 0 ? static_cast<unsigned char>(text[0]) : 0;
   constexpr KeySym kUnicodeKeysyms = 0x01000000;
-  if ((keysym & 0xFF000000) == kUnicodeKeysyms) return static_cast<char32_t>(keysym & 0x00FFFFFF);
-  return 0;
+  if (length <= 0 && (keysym & 0xFF000000) == kUnicodeKeysyms) {
+    typed = static_cast<char32_t>(keysym & 0x00FFFFFF);
+  }
+  return Printable(typed) ? typed : ControlCharacter(KeyDownOf(key));
 }
 
 }  // namespace

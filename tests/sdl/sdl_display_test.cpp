@@ -1,10 +1,14 @@
 // The SDL display on a real X server (Xvfb, 1024 x 768 x 24 with an 800 x 600 mode added, see
 // run_on_xvfb.sh): each step of taking the screen made to fail in turn, and what the user is told
-// and what is left on the server afterwards, seen through a connection of the test's own.
+// and what is left on the server afterwards, seen through a connection of the test's own; and
+// the window's size followed as its events tell it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -19,6 +23,7 @@
 
 // Last: its macros (None, KeyPress ...) would clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace platform::sdl {
 namespace {
@@ -171,6 +176,69 @@ TEST_F(SdlDisplayTest, FallsBackWhenAModeCannotBeHadAndGivesTheScreenBack) {
     display.reset();
     EXPECT_EQ(LookAtServer(), before_);
   }
+}
+
+// The window's pixel at (x, y), once the server has done what the display asked.
+unsigned long PixelAt(const x11::TX11Window& window, int x, int y) {
+  XSync(window.Connection, False);
+  XImage* image = XGetImage(window.Connection, window.Id, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return ~0UL;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+// A frame of one colour, given in 5-6-5, composed on `surface` in the surface's own format.
+void Compose(const TSurfaceMemory& surface, std::uint16_t colour, std::uint32_t widened) {
+  for (int y = 0; y < surface.Height; ++y) {
+    if (surface.Xrgb != nullptr) {
+      std::fill_n(surface.XrgbRow(y), surface.Width, widened);
+    } else {
+      std::fill_n(surface.Row(y), surface.Width, colour);
+    }
+  }
+}
+
+// What the backend's loop does between frames: the window's events read and handed on.
+void TakeEventsBetweenFrames(TSdlBackend& backend, const x11::TX11Window& window) {
+  XSync(window.Connection, False);
+  SDL_PumpEvents();
+  TEvent event;
+  while (backend.WaitEvent(event, 0)) {
+  }
+}
+
+// The display follows its window's size as SDL's size-changed event tells it, between frames,
+// and never while a frame is under way: one composed before the window changed is shown whole,
+// where it was composed for.
+TEST(SdlBackendDisplay, FollowsTheWindowsSizeOnlyAsItsEventTellsIt) {
+  TSdlBackend backend(TSdlVideoDriver::X11);
+  const std::unique_ptr<TDisplayDevice> device =
+      backend.OpenDisplay(harness::SaverDisplayRequest());
+  auto& display = dynamic_cast<TSdlDisplay&>(*device);
+  ASSERT_TRUE(display.X11Window());
+  const x11::TX11Window window = *display.X11Window();
+  TakeEventsBetweenFrames(backend, window);
+  ASSERT_EQ(display.Placement().Picture, (TRect{0, 0, 800, 600}));  // the mode switched to
+
+  constexpr std::uint16_t kGreen = 0x07E0;
+  constexpr std::uint16_t kRed = 0xF800;
+  Compose(display.BackSurface(), kGreen, 0x00FF00);
+  // The window made smaller while the frame is under way, as a window manager might, and SDL
+  // has read it: the event is still to be handed on.
+  XResizeWindow(window.Connection, window.Id, 640, 480);
+  XSync(window.Connection, False);
+  SDL_PumpEvents();
+  display.Flip();
+  EXPECT_EQ(PixelAt(window, 320, 240), 0x00FF00U) << "the frame composed is not what was shown";
+  EXPECT_EQ(display.Placement().Picture, (TRect{0, 0, 800, 600}));
+
+  TakeEventsBetweenFrames(backend, window);
+  EXPECT_EQ(display.Placement().Picture, (TRect{0, 0, 640, 480}));
+  Compose(display.BackSurface(), kRed, 0xFF0000);
+  display.Flip();
+  EXPECT_EQ(PixelAt(window, 0, 0), 0xFF0000U);
+  EXPECT_EQ(PixelAt(window, 639, 479), 0xFF0000U);
 }
 
 // SDL_Quit comes however the backend's start-up ends after SDL_Init: here SDL finds only its

@@ -77,7 +77,7 @@ TEST_F(Win32DisplayTest, CreditTextIsOpaqueInItsColourAndEndsInsideTheSurface) {
   font.Color = RGB(10, 220, 10);
   font.Size = 8;
   font.Style = static_cast<std::uint8_t>(TFontStyle::fsBold);
-  display_->TextOut(690, 3, "qvane.example", font, clBlack);
+  display_->TextOut(surface, 690, 3, "qvane.example", font, clBlack);
   display_->ReleaseCanvas();
 
   const testkit::Screenshot shot(display_->BackSurface());

@@ -122,8 +122,9 @@ class ThirdFlipFails : public TDisplayDevice {
  public:
   explicit ThirdFlipFails(std::unique_ptr<TWin32Display> real) : real_(std::move(real)) {}
   TSurfaceMemory BackSurface() override { return real_->BackSurface(); }
-  TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brush) override {
-    return real_->TextOut(x, y, text, font, brush);
+  TRect TextOut(const TSurfaceMemory& surface, int x, int y, std::string_view text,
+                const TFont& font, TColor brush) override {
+    return real_->TextOut(surface, x, y, text, font, brush);
   }
   void ReleaseCanvas() override { real_->ReleaseCanvas(); }
   void Flip() override {

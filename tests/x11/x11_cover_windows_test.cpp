@@ -107,11 +107,27 @@ TEST_F(X11CoverWindowsTest, KeysAndMovesOverACoverReachTheSaverAndNothingElseDoe
     unsigned state;
     char32_t key;  // 0: means nothing
   } keys[] = {
-      {XK_q, 0, U'q'},           {XK_Return, 0, U'\r'}, {XK_Escape, 0, 0x1B},
-      {XK_c, ControlMask, 0x03}, {XK_Shift_L, 0, 0},
+      {XK_q, 0, U'q'},
+      {XK_Return, 0, U'\r'},
+      {XK_Escape, 0, 0x1B},
+      {XK_c, ControlMask, 0x03},
+      {XK_Shift_L, 0, 0},
+      // As over the picture's window (the shared rule, sdl_input_test.cpp): text where the key
+      // types a printable character, else the control characters of Enter, Esc, Backspace, Tab
+      // and Ctrl with a letter, and nothing for any other key.
+      {XK_q, ShiftMask, U'Q'},
+      {XK_c, ControlMask | ShiftMask, 0x03},
+      {XK_Tab, 0, U'\t'},
+      {XK_Tab, ShiftMask, U'\t'},
+      {XK_BackSpace, 0, 0x08},
+      {XK_KP_Enter, 0, U'\r'},
+      {XK_Control_L, 0, 0},
+      {XK_F1, 0, 0},
+      {XK_Left, 0, 0},
+      {XK_Delete, 0, 0},
   };
   for (const auto& k : keys) {
-    SCOPED_TRACE(k.keysym);
+    SCOPED_TRACE(testing::Message() << "keysym " << k.keysym << ", state " << k.state);
     const XEvent event = KeyOn(cover, k.keysym, k.state);
     const std::optional<TCoverInput> input = covers.Translate(event);
     if (k.key == 0) {
