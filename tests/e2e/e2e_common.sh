@@ -2,14 +2,21 @@
 # script sets before it calls these, where it uses them:
 #   case_name            what a failure names (else the script)
 #   fail_logs            files whose last lines a failure shows, e.g. the saver's stderr
-#   work                 a temporary folder of the test's own (start_xvfb)
+#   work                 a temporary folder of the test's own (start_xvfb, the saver's output)
 #   frame_watch          frame_watch, built for the build machine (see frame_watch.cpp)
 #   frame_wait_seconds   the bound of one wait for frames (30 by default)
 #   saver                the saver to run (launch_saver, start_saver)
+#   saver_runner         what runs the saver, if anything: an array, e.g. Wine with its settings
+#   saver_noise          a pattern for the lines of the saver's output that are its runner's own
+#                        (saver_output leaves them out)
+#   window_wait_seconds  the bound of the wait for the saver's window (20 by default)
 #   saver_pid            the running saver (wait_saver_window, wait_exit, cleanup)
+#   saver_job            the job whose status is the saver's where that is not saver_pid itself,
+#                        e.g. a terminal the saver runs in (wait_saver_window, wait_exit)
 #   cleanup_pids         names of further variables that hold a process of the test's (cleanup)
 #   probe                screen_probe, built for the build machine (check_picture)
 #   shot_prefix          what check_picture's kept screenshots are named with (SHOT_DIR)
+#   lit_over, credit_green_over, credit_from   check_picture's bounds (see there)
 #
 #   fail MESSAGE              ends the test as failed
 #   launch_xvfb SCREEN LOG    an Xvfb server (e.g. 800x600x16) on a free display number:
@@ -23,10 +30,11 @@
 #   launch_saver [ARGS...]    starts the saver with ARGS in the background; sets saver_pid
 #   start_saver [ARGS...]     the same, then waits for its window; sets window
 #   wait_saver_window         waits for the saver's window; sets window
-#   wait_exit SECONDS         waits for the saver to exit; sets exit_status
+#   wait_exit SECONDS         waits for the saver to exit; sets exit_status (status 1 if it did not)
+#   saver_output              what the saver wrote to its output and errors
 #   running PID               whether the process runs (a zombie has ended)
 #   check_picture NAME AREA   a screenshot of WxH+X+Y holds the picture scaled into it with bars
-#                             (the shot kept as $work/NAME.ppm)
+#                             (the shot kept as $work/NAME.png and NAME.ppm)
 #   make_test_user PREFIX     a user of the test's own with a home in /tmp (root only), for
 #                             daemons that refuse root: sets test_user and test_home
 #   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
@@ -90,11 +98,15 @@ wait_until() {
 }
 
 # With job control on, so that the saver does not inherit the ignored SIGINT and SIGQUIT that a
-# script gives its background commands. Its output goes to $work/saver.out and saver.err.
+# script gives its background commands; its input from /dev/null, as a background command's is
+# without job control (Wine would make a terminal there the console of the saver). Its output
+# goes to $work/saver.out and saver.err.
 launch_saver() {
   set -m
-  "$saver" "$@" >"$work/saver.out" 2>"$work/saver.err" &
+  ${saver_runner[@]+"${saver_runner[@]}"} "$saver" "$@" </dev/null >"$work/saver.out" \
+    2>"$work/saver.err" &
   saver_pid=$!
+  saver_job=""
   set +m
 }
 
@@ -103,28 +115,40 @@ start_saver() {
   wait_saver_window
 }
 
-# Waits up to 20 s for the saver to show its window.
+# Waits up to window_wait_seconds (20 by default) for the saver to show its window.
 wait_saver_window() {
-  for _ in $(seq 400); do
-    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null | head -n 1)
+  local seconds=${window_wait_seconds:-20} status
+  for _ in $(seq $((seconds * 20))); do
+    window=$(xdotool search --onlyvisible --name '^Quorvane Screensaver$' 2>/dev/null |
+      head -n 1 || true)
     [ -n "$window" ] && return 0
-    kill -0 "$saver_pid" 2>/dev/null || fail "saver exited early: $(cat "$work/saver.err")"
+    if ! kill -0 "$saver_pid" 2>/dev/null; then
+      status=0
+      wait "${saver_job:-$saver_pid}" 2>/dev/null || status=$?
+      fail "the saver ended with status $status before its window showed: $(saver_output)"
+    fi
     sleep 0.05
   done
-  fail "no saver window within 20 s"
+  fail "no saver window within $seconds s"
 }
 
 wait_exit() {
   for _ in $(seq $(($1 * 20))); do
     if ! kill -0 "$saver_pid" 2>/dev/null; then
-      wait "$saver_pid"
-      exit_status=$?
+      exit_status=0
+      wait "${saver_job:-$saver_pid}" || exit_status=$?
       saver_pid=""
+      saver_job=""
       return 0
     fi
     sleep 0.05
   done
   return 1
+}
+
+saver_output() {
+  cat "$work/saver.out" "$work/saver.err" 2>/dev/null | tr -d '\r' |
+    if [ -n "${saver_noise:-}" ]; then grep -v -e "$saver_noise" || true; else cat; fi
 }
 
 # Whether process $1 still runs. A process that has ended but whose parent has not yet collected
@@ -137,9 +161,15 @@ running() {
 
 # Checks a screenshot of the area WxH+X+Y, which holds the picture scaled into it with bars: the
 # light inside the 4:3 picture, the green credit line in its top-right corner, no other colour.
-# SHOT_DIR, when set, keeps the screenshot.
+# SHOT_DIR, when set, keeps the screenshot. The bounds: more than lit_over lit pixels (1000), more
+# than credit_green_over green ones in the credit line (10), and, where credit_from is set to X,Y,
+# the credit line from there on in the picture's own 800 x 600 pixels (where the saver draws it).
+# The defaults hold for a picture of any size, down to the small ones of lockers' windows and
+# settings dialogs' previews, where scaling leaves few pixels of the field and of the text; the
+# Wine tests, which see it only full screen, ask more (wine_session.sh).
 check_picture() {
   local name=$1 area=$2
+  [ -n "${probe:-}" ] || fail "no screen_probe to look at the screen with"
   import -window root -crop "$area" +repage "$work/$name.png" &&
     convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot failed"
   [ -n "${SHOT_DIR:-}" ] && cp "$work/$name.png" "$SHOT_DIR/${shot_prefix:-}$name.png"
@@ -148,8 +178,10 @@ check_picture() {
   local picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
   local picture_height=$((picture_width * 3 / 4))
   local left=$(((width - picture_width) / 2)) top=$(((height - picture_height) / 2))
-  value() { "$probe" "$work/$name.ppm" | sed -n "s/^$1=//p"; }
-  echo "$name: picture $(value picture), credit $(value credit), lit $(value lit)"
+  local probed
+  probed=$("$probe" "$work/$name.ppm") || fail "$name: screen_probe cannot read the screenshot"
+  value() { sed -n "s/^$1=//p" <<<"$probed"; }
+  echo "$name: $(tr '\n' ' ' <<<"$probed")"
   local small=0 lit_with_credit
   if [ "$picture_height" -lt 300 ]; then
     # Below half size the credit line keeps too few of its pixels to find its shape (as in a
@@ -159,21 +191,28 @@ check_picture() {
     lit_with_credit=$(value lit)
     convert "$work/$name.ppm" -fill black -draw "rectangle $((left + picture_width * 6 / 7)),$top \
       $((left + picture_width - 1)),$((top + picture_height / 30 + 1))" "$work/$name.ppm"
+    probed=$("$probe" "$work/$name.ppm") || fail "$name: screen_probe cannot read the screenshot"
     [ $((lit_with_credit - $(value lit))) -gt 10 ] || fail "$name: no credit line"
   fi
   [ "$(value stray)" = 0 ] || fail "$name: red or blue outside the credit line"
-  [ "$(value lit)" -gt 1000 ] || fail "$name: hardly anything lit"
+  [ "$(value lit)" -gt "${lit_over:-1000}" ] || fail "$name: hardly anything lit"
   local l t r b
   IFS=, read -r l t r b <<<"$(value picture)"
   [ "$l" -ge "$left" ] && [ "$r" -lt $((left + picture_width)) ] &&
     [ "$t" -ge "$top" ] && [ "$b" -lt $((top + picture_height)) ] ||
     fail "$name: light outside the ${picture_width}x$picture_height picture at $left,$top"
   [ "$small" = 0 ] || return 0
-  IFS=, read -r l _ r _ <<<"$(value credit)"
+  IFS=, read -r l t r _ <<<"$(value credit)"
   [ "$l" != none ] || fail "$name: no credit line"
   [ "$l" -ge $((left + picture_width * 6 / 7)) ] && [ "$r" -lt $((left + picture_width)) ] ||
     fail "$name: the credit line is not in the picture's top-right corner"
-  [ "$(value credit_green)" -gt 10 ] || fail "$name: the credit line is not green"
+  if [ -n "${credit_from:-}" ]; then
+    [ $(((l - left) * 800 / picture_width)) -ge "${credit_from%,*}" ] &&
+      [ $(((t - top) * 800 / picture_width)) -ge "${credit_from#*,}" ] ||
+      fail "$name: the credit line starts before $credit_from in the picture's own pixels"
+  fi
+  [ "$(value credit_green)" -gt "${credit_green_over:-10}" ] ||
+    fail "$name: the credit line is not green"
 }
 
 make_test_user() {

@@ -60,7 +60,7 @@ unix_path() { "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 expect_status() {
   local expected=$1 status=0
   shift
-  timeout 120 "$WINE" "$@" >>"$SESSION_DIR/setup.log" 2>&1 || status=$?
+  timeout 120 "$WINE" "$@" >>"$work/setup.log" 2>&1 || status=$?
   echo "$(basename "$1") ${*:2}: status $status"
   [ "$status" = "$expected" ] || fail "'$*' ended with status $status, not $expected"
 }
@@ -68,11 +68,11 @@ expect_status() {
 # Runs a Windows command line as it is written, through a batch file: Wine would quote an
 # argument with spaces, and an installer takes /D= only unquoted. Prints the status.
 run_command_line() {
-  local batch="$SESSION_DIR/command.bat" status=0
+  local batch="$work/command.bat" status=0
   printf '@%s\r\n@exit %%ERRORLEVEL%%\r\n' "$1" >"$batch"
-  timeout 120 "$WINE" cmd /c "$(winepath_w "$batch")" >>"$SESSION_DIR/setup.log" 2>&1 || status=$?
+  timeout 120 "$WINE" cmd /c "$(winepath_w "$batch")" >>"$work/setup.log" 2>&1 || status=$?
   echo "$1: status $status"
-  echo "$status" >"$SESSION_DIR/status"
+  echo "$status" >"$work/status"
 }
 
 winepath_w() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -80,7 +80,7 @@ winepath_w() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # A fresh session, and the files an installed copy holds, as the zip has them (in $expected).
 begin() {
   start_session 800x600x24
-  expected=$SESSION_DIR/expected
+  expected=$work/expected
   mkdir "$expected"
   (cd "$expected" && cmake -E tar xf "$zip")
 }
@@ -129,9 +129,9 @@ expect_installed() {
 snapshot() {
   {
     find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/users/*/Temp" -prune -o -print
-    "$WINE" reg export HKCU "$SESSION_DIR/hkcu.reg" /y >/dev/null 2>&1
-    "$WINE" reg export 'HKLM\Software' "$SESSION_DIR/hklm.reg" /y >/dev/null 2>&1
-    iconv -f UTF-16 -t UTF-8 "$SESSION_DIR/hkcu.reg" "$SESSION_DIR/hklm.reg" | tr -d '\r' |
+    "$WINE" reg export HKCU "$work/hkcu.reg" /y >/dev/null 2>&1
+    "$WINE" reg export 'HKLM\Software' "$work/hklm.reg" /y >/dev/null 2>&1
+    iconv -f UTF-16 -t UTF-8 "$work/hkcu.reg" "$work/hklm.reg" | tr -d '\r' |
       grep -i 'quorvane\|ScreenSave\|SCRNSAVE' || true
   } | sort >"$1"
 }
@@ -170,20 +170,14 @@ wait_for_uninstaller() {
 # The saver as the system starts it: the command in SCRNSAVE.EXE, with /s.
 start_chosen_saver() {
   read_key "$desktop_key"
-  start_saver "${REG[SCRNSAVE.EXE]}" /s
-  wait_for_window
+  saver=${REG[SCRNSAVE.EXE]}
+  start_saver /s
   warm_up
-}
-
-end_with_key() {
-  xdotool type q
-  wait_for_exit 15
-  [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with status $EXIT_STATUS after a typed character"
 }
 
 # The same installer at another version, from the same sources and the zip's files.
 build_installer() {
-  local out="$SESSION_DIR/Quorvane-$1-setup.exe"
+  local out="$work/Quorvane-$1-setup.exe"
   makensis -V2 -WX -DVERSION="$1" -DSCR="$expected/Quorvane.scr" -DLICENSE="$expected/LICENSE.txt" \
     -DICON="$source_dir/platform/win32/quorvane.ico" -DOUTFILE="$out" \
     "$source_dir/packaging/windows/quorvane.nsi" >/dev/null || fail "makensis $1 failed"
@@ -192,8 +186,8 @@ build_installer() {
 
 # Fails if anything of the install (files, entry, SCRNSAVE.EXE) differs from the snapshot FILE.
 expect_unchanged_since() {
-  snapshot "$SESSION_DIR/now.txt"
-  diff "$1" "$SESSION_DIR/now.txt" || fail "changed: $2"
+  snapshot "$work/now.txt"
+  diff "$1" "$work/now.txt" || fail "changed: $2"
 }
 
 # Waits for a visible window whose title matches TITLE (a regular expression): its id in
@@ -215,7 +209,7 @@ shoot_page() {
   local shot
   page=$((page + 1))
   sleep 1  # the page's controls drawn
-  shot="$SESSION_DIR/page-$page-$1.png"
+  shot="$work/page-$page-$1.png"
   screenshot "$shot"
   echo "page $page: $1 ($shot)"
   if [ -n "${last_shot:-}" ]; then
@@ -225,43 +219,34 @@ shoot_page() {
   last_shot=$shot
 }
 
-# Waits up to 30 s for COMMAND to succeed.
-wait_until() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "not within 30 s: $*"
-}
-
 saver_started() { [ -n "$(session_processes 'Quorvane\.scr"? /s')" ]; }
-saver_gone() { ! kill -0 "$SAVER_PID" 2>/dev/null; }
+saver_gone() { ! running "$saver_pid"; }
 entry_gone() { ! key_exists "$uninstall_key"; }
 
 case "$case_name" in
   user)
     begin
-    snapshot "$SESSION_DIR/fresh.txt"
+    snapshot "$work/fresh.txt"
     expect_status 0 "$setup" /S
     read_key "$uninstall_key" || fail "no entry"
     dir=${REG[InstallLocation]}
     [[ $dir == 'C:\users\'*'\AppData\Local\Programs\Quorvane' ]] || fail "installed into $dir"
     expect_installed "$uninstall_key" "$dir" "$dir\\Quorvane.scr"
     ! key_exists "$machine_uninstall_key" || fail "an entry for every user"
-    snapshot "$SESSION_DIR/installed.txt"
+    snapshot "$work/installed.txt"
 
     # While the saver runs: refused, nothing changed; then a key ends it.
     start_chosen_saver
     expect_status 3 "$setup" /S
-    expect_unchanged_since "$SESSION_DIR/installed.txt" "an install while the saver ran"
+    expect_unchanged_since "$work/installed.txt" "an install while the saver ran"
     end_with_key
 
     # Again, the same version; then into a folder with spaces (the 8.3 path in SCRNSAVE.EXE).
     expect_status 0 "$setup" /S
-    expect_unchanged_since "$SESSION_DIR/installed.txt" "installing the same version again"
+    expect_unchanged_since "$work/installed.txt" "installing the same version again"
     spaced='C:\Quorvane Screen Saver'
     run_command_line "\"$(winepath_w "$setup")\" /S /D=$spaced"
-    [ "$(cat "$SESSION_DIR/status")" = 0 ] || fail "the install into a folder with spaces failed"
+    [ "$(cat "$work/status")" = 0 ] || fail "the install into a folder with spaces failed"
     expect_installed "$uninstall_key" "$spaced" "$spaced\\Quorvane.scr"
     [ ! -e "$(unix_path "$dir")" ] || fail "the former copy in $dir is left"
     start_chosen_saver
@@ -276,12 +261,12 @@ case "$case_name" in
     copies=$(find "$WINEPREFIX/drive_c" -iname 'quorvane.scr' | wc -l)
     [ "$copies" = 1 ] || fail "$copies copies of Quorvane.scr"
     # Then this older one over the newer: refused, nothing changed.
-    snapshot "$SESSION_DIR/newer.txt"
+    snapshot "$work/newer.txt"
     expect_status 4 "$setup" /S
-    expect_unchanged_since "$SESSION_DIR/newer.txt" "an older version over a newer one"
+    expect_unchanged_since "$work/newer.txt" "an older version over a newer one"
     # A folder that cannot be written (even by root): refused, the newer install untouched.
     expect_status 5 "$newer" /S '/D=Z:\proc\Quorvane'
-    expect_unchanged_since "$SESSION_DIR/newer.txt" "an install into a folder that cannot be written"
+    expect_unchanged_since "$work/newer.txt" "an install into a folder that cannot be written"
 
     # The user picks another saver; the uninstall keeps it and takes everything else.
     expect_status 0 reg add "$desktop_key" /v SCRNSAVE.EXE /d 'C:\windows\system32\other.scr' /f
@@ -292,11 +277,11 @@ case "$case_name" in
     # The user's choice of saver is theirs to remove.
     expect_status 0 reg delete "$desktop_key" /v SCRNSAVE.EXE /f
     expect_status 0 reg delete "$desktop_key" /v ScreenSaveActive /f
-    expect_unchanged_since "$SESSION_DIR/fresh.txt" "left after the uninstall"
+    expect_unchanged_since "$work/fresh.txt" "left after the uninstall"
     ;;
   everyone)
     begin
-    snapshot "$SESSION_DIR/fresh.txt"
+    snapshot "$work/fresh.txt"
     expect_status 0 "$setup" /S /ALLUSERS
     expect_installed "$machine_uninstall_key" 'C:\Program Files\Quorvane' \
       'C:\windows\system32\Quorvane.scr'
@@ -306,32 +291,33 @@ case "$case_name" in
     start_chosen_saver
     end_with_key
     quiet_uninstall "$machine_uninstall_key"
-    expect_unchanged_since "$SESSION_DIR/fresh.txt" "left after the uninstall"
+    expect_unchanged_since "$work/fresh.txt" "left after the uninstall"
     ;;
   pages)
     begin
-    snapshot "$SESSION_DIR/fresh.txt"
-    "$WINE" "$setup" >"$SESSION_DIR/setup.log" 2>&1 &
+    snapshot "$work/fresh.txt"
+    "$WINE" "$setup" >"$work/setup.log" 2>&1 &
     setup_pid=$!
     wait_for_dialog "Quorvane Screensaver Setup"
     shoot_page welcome
     xdotool key Return
     shoot_page options  # just for me, and as the screen saver: the defaults
     xdotool key Return
-    wait_until key_exists "$uninstall_key"
+    wait_until "$(now_ms)" 30000 key_exists "$uninstall_key" || fail "no entry within 30 s"
     shoot_page installed
     xdotool key Return
     shoot_page finish
     xdotool key alt+t  # "Try it now"
     shoot_page finish-try-it
     xdotool key Return
-    wait_until saver_started
-    SAVER_PID=$(session_processes 'Quorvane\.scr"? /s' | head -n 1)
-    wait_for_window
+    wait_until "$(now_ms)" 30000 saver_started || fail "\"Try it now\" started no saver within 30 s"
+    # Not a child of this shell's: no status to wait for.
+    saver_pid=$(session_processes 'Quorvane\.scr"? /s' | head -n 1)
+    wait_saver_window
     warm_up
     xdotool type q
-    wait_until saver_gone
-    SAVER_PID=
+    wait_until "$(now_ms)" 30000 saver_gone || fail "the saver still runs 30 s after a typed character"
+    saver_pid=""
     status=0
     wait "$setup_pid" || status=$?
     [ "$status" = 0 ] || fail "the interactive install ended with status $status"
@@ -341,15 +327,15 @@ case "$case_name" in
 
     read_key "$uninstall_key"
     uninstaller=${REG[UninstallString]#\"}
-    "$WINE" "${uninstaller%\"}" >>"$SESSION_DIR/setup.log" 2>&1 || fail "the uninstaller did not start"
+    "$WINE" "${uninstaller%\"}" >>"$work/setup.log" 2>&1 || fail "the uninstaller did not start"
     wait_for_dialog "Quorvane Screensaver Uninstall ?"  # NSIS ends the title with a space
     shoot_page uninstall-confirm
     xdotool key Return
-    wait_until entry_gone
+    wait_until "$(now_ms)" 30000 entry_gone || fail "the entry is still there after 30 s"
     shoot_page uninstalled
     xdotool key Return
     wait_for_uninstaller
-    expect_unchanged_since "$SESSION_DIR/fresh.txt" "left after the uninstall"
+    expect_unchanged_since "$work/fresh.txt" "left after the uninstall"
     ;;
   *)
     fail "unknown case $case_name"

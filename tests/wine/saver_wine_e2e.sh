@@ -24,10 +24,9 @@
 # machine.
 set -euo pipefail
 case_name=$1
-scr=$(realpath "$2")
 close_request=${3:-}
 source "$(dirname "$0")/wine_session.sh"
-source "$(dirname "$0")/picture_check.sh"
+saver=$(realpath "$2")
 
 # The display's scaling for the programs started from now on, in dots per inch (96: 100 %).
 # Wine reads the user's own setting, as Windows does.
@@ -39,7 +38,7 @@ set_dpi() {
 # Fails unless the saver's window sits at 0,0 and is WIDTH x HEIGHT.
 expect_window_covers() {
   local geometry
-  geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+  geometry=$(xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')
   echo "window: $geometry"
   [[ $geometry == *"Position: 0,0 "*"Geometry: $1x$2"* ]] || fail "not $1 x $2 at 0,0: $geometry"
 }
@@ -63,20 +62,13 @@ credit_pixels() {
 # no window, and gave back the mode that it had switched to.
 expect_clean_end() {
   local way=$1 started=$2 seconds=$3
-  wait_for_exit "$seconds"
+  wait_exit "$seconds" || fail "$way: the saver still runs after $seconds s"
   local modes
   modes=$(mode_changes | tr '\n' ' ')
-  echo "$way: status $EXIT_STATUS after $(($(now_ms) - started)) ms, mode calls: $modes"
-  [ "$EXIT_STATUS" = 0 ] || fail "$way: exit status $EXIT_STATUS"
+  echo "$way: status $exit_status after $(($(now_ms) - started)) ms, mode calls: $modes"
+  [ "$exit_status" = 0 ] || fail "$way: exit status $exit_status"
   [ "$(saver_windows)" = 0 ] || fail "$way: the saver's window is left"
   [ "$modes" = "switch restore " ] || fail "$way: the mode was not given back"
-}
-
-# Types a character once the warm-up is over and expects the saver to end with status 0.
-end_with_key() {
-  xdotool type q
-  wait_for_exit 15
-  [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a typed character"
 }
 
 case "$case_name" in
@@ -85,19 +77,17 @@ case "$case_name" in
     first=1
     for switch in /s "/p 1234" /c ""; do
       # shellcheck disable=SC2086  # the switch and its argument are separate words
-      start_saver "$scr" $switch
-      wait_for_window
-      geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+      start_saver $switch
+      geometry=$(xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')
       echo "switch '$switch': $geometry"
       [[ $geometry == *"Position: 0,0 "*"Geometry: 800x600"* ]] || fail "not full screen"
       warm_up
       if [ "$first" = 1 ]; then
-        screenshot "$SESSION_DIR/start.png"
-        check_picture "$SESSION_DIR/start.png" 0 0 800 600 1 1
+        check_picture start 800x600+0+0
         # Keys that type nothing.
         xdotool key shift Left F5 ctrl
         wait_frames 3  # input is taken between frames
-        saver_running || fail "a key that types no character ended the saver"
+        running "$saver_pid" || fail "a key that types no character ended the saver"
         first=0
       fi
       end_with_key
@@ -107,8 +97,7 @@ case "$case_name" in
     start_session 800x600x16
     # The saver measures the first move from (0, 0): start with the pointer next to it.
     xdotool mousemove 1 1
-    start_saver "$scr" /s
-    wait_for_window
+    start_saver /s
     warm_up
     # 1 pixel per event, far apart: even several events merged into one stay within 4.
     walk=()
@@ -116,22 +105,20 @@ case "$case_name" in
     for _ in $(seq 30); do walk+=(mousemove_relative 0 1 sleep 0.04); done
     xdotool "${walk[@]}"
     wait_frames 3
-    saver_running || fail "a slow pointer walk of 90 pixels ended the saver"
+    running "$saver_pid" || fail "a slow pointer walk of 90 pixels ended the saver"
     xdotool mousemove 400 300
-    wait_for_exit 15
-    [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a pointer jump"
+    wait_exit 15 || fail "the saver still runs 15 s after a pointer jump"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status after a pointer jump"
     ;;
   letterbox)
     # Wine offers this screen no 800 x 600 mode at any depth.
     start_session 1280x720x24
-    start_saver "$scr"
-    wait_for_window
-    geometry=$(xdotool getwindowgeometry "$WINDOW" | tr -s ' \n' ' ')
+    start_saver
+    geometry=$(xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')
     [[ $geometry == *"Position: 0,0 "*"Geometry: 1280x720"* ]] || fail "not full screen: $geometry"
     warm_up
-    screenshot "$SESSION_DIR/letterbox.png"
     # 720 / 600 = 6 / 5: the picture is 960 x 720, centred.
-    check_picture "$SESSION_DIR/letterbox.png" 160 0 960 720 6 5
+    check_picture letterbox 1280x720+0+0
     end_with_key
     ;;
   close)
@@ -142,14 +129,13 @@ case "$case_name" in
     # The session's end last: what comes after an ended session is not under test.
     ways+=("session end")
     for way in "${ways[@]}"; do
-      start_saver "$scr" /s
-      wait_for_window
+      start_saver /s
       wait_frames 1
       started=$(now_ms)
       case "$way" in
-        "close request") "$close_request" "$WINDOW" ;;  # as a window manager's close button
+        "close request") "$close_request" "$window" ;;  # as a window manager's close button
         alt+F4) xdotool key alt+F4 ;;
-        taskkill) run_wine taskkill /im "$(basename "$scr")" >/dev/null ;;  # "End task"
+        taskkill) run_wine taskkill /im "$(basename "$saver")" >/dev/null ;;  # "End task"
         "session end") run_wine wineboot --end-session ;;  # log-off: WM_ENDSESSION
       esac
       # Under Wine without a window manager, taking the window down waits two seconds for one.
@@ -159,54 +145,50 @@ case "$case_name" in
     ;;
   signals)
     start_session 800x600x24
-    start_saver_in_terminal "$scr" /s
-    wait_for_window
+    start_saver_in_terminal /s
+    wait_saver_window
     wait_frames 1
     started=$(now_ms)
-    kill -s INT "$SAVER_PID"  # Wine turns it into Ctrl+C for the saver's console
+    kill -s INT "$saver_pid"  # Wine turns it into Ctrl+C for the saver's console
     expect_clean_end "SIGINT in a terminal" "$started" 10
     # Wine has no handler for these: the system ends the process, none of the saver's code runs.
     for signal in TERM HUP; do
-      start_saver "$scr" /s
-      wait_for_window
+      start_saver /s
       wait_frames 1
-      kill -s "$signal" "$SAVER_PID"
-      wait_for_exit 10
-      echo "SIG$signal: status $EXIT_STATUS, mode calls: $(mode_changes | tr '\n' ' ')"
+      kill -s "$signal" "$saver_pid"
+      wait_exit 10 || fail "SIG$signal: the saver still runs after 10 s"
+      echo "SIG$signal: status $exit_status, mode calls: $(mode_changes | tr '\n' ' ')"
       [ "$(saver_windows)" = 0 ] || fail "SIG$signal: the saver's window is left"
     done
     ;;
   display-lost)
     start_session 800x600x16
-    start_saver "$scr" /s
-    wait_for_window
+    start_saver /s
     wait_frames 1
     started=$(now_ms)
     lose_display
-    wait_for_exit 10
-    echo "display lost: status $EXIT_STATUS after $(($(now_ms) - started)) ms," \
+    wait_exit 10 || fail "the saver still runs 10 s after losing its display"
+    echo "display lost: status $exit_status after $(($(now_ms) - started)) ms," \
       "$(saver_output | head -n 1)"
-    [ "$EXIT_STATUS" != 0 ] || fail "losing the display reported success"
+    [ "$exit_status" != 0 ] || fail "losing the display reported success"
     ;;
   dpi)
     # A 24-bit screen of 800 x 600: the saver's 16-bit mode there shows the picture one to one.
     start_session 800x600x24
     for dpi in 96 144; do
       set_dpi "$dpi"
-      start_saver "$scr" /s
-      wait_for_window
+      start_saver /s
       expect_window_covers 800 600
       warm_up
-      screenshot "$SESSION_DIR/dpi$dpi.png"
-      check_picture "$SESSION_DIR/dpi$dpi.png" 0 0 800 600 1 1
-      broken=$(broken_blocks "$SESSION_DIR/dpi$dpi.png")
+      check_picture "dpi$dpi" 800x600+0+0
+      broken=$(broken_blocks "$work/dpi$dpi.png")
       echo "at $dpi dpi: $broken pixels break the picture's 2 x 2 blocks"
       [ "$broken" = 0 ] || fail "the picture is not made of exact 2 x 2 blocks at $dpi dpi"
-      credit_pixels "$SESSION_DIR/dpi$dpi.png" "$SESSION_DIR/credit$dpi.png"
+      credit_pixels "$work/dpi$dpi.png" "$work/credit$dpi.png"
       end_with_key
     done
-    text=$(convert "$SESSION_DIR/credit96.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
-    differ=$(compare -metric AE "$SESSION_DIR/credit96.png" "$SESSION_DIR/credit144.png" null: 2>&1 ||
+    text=$(convert "$work/credit96.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    differ=$(compare -metric AE "$work/credit96.png" "$work/credit144.png" null: 2>&1 ||
       true)
     echo "credit line: $text pixels at 96 dpi, $differ differ at 144 dpi"
     [ "$text" -gt 50 ] || fail "too few pixels in the credit line at 96 dpi"
@@ -215,13 +197,11 @@ case "$case_name" in
   dpi-letterbox)
     start_session 1280x720x24
     set_dpi 144
-    start_saver "$scr"
-    wait_for_window
+    start_saver
     expect_window_covers 1280 720
     warm_up
-    screenshot "$SESSION_DIR/dpi-letterbox.png"
     # As at 96 dpi: 960 x 720, centred, the credit line ending inside it.
-    check_picture "$SESSION_DIR/dpi-letterbox.png" 160 0 960 720 6 5
+    check_picture dpi-letterbox 1280x720+0+0
     end_with_key
     ;;
   *)

@@ -12,10 +12,9 @@
 # FRAME_WATCH and SCREEN_PROBE as for saver_wine_e2e.sh.
 set -euo pipefail
 case_name=$1
-scr=$(realpath "$2")
 source "$(dirname "$0")/wine_session.sh"
-source "$(dirname "$0")/picture_check.sh"
 source "$(dirname "$0")/../e2e/xorg_session.sh"
+saver=$(realpath "$2")
 
 case "$case_name" in
   right) config=depth24 side=right ;;
@@ -25,10 +24,9 @@ case "$case_name" in
 esac
 xorg_available || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
 
-SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
-# shellcheck disable=SC2034  # the Xorg session keeps its files there
-work=$SESSION_DIR
-trap 'end_session; stop_xorg' EXIT
+# The session's folder, as start_session makes it; end_session's clean-up stops the Xorg server.
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
+trap end_session EXIT
 start_xorg "$config"
 add_second_monitor "$side"
 # A full query makes the server probe its outputs, as a monitor plugged in would; Wine reads only
@@ -46,7 +44,6 @@ place_of() { sed -n "s/^$1 //p" <<<"$2"; }
 primary=DUMMY0
 other=DUMMY1
 
-# Red pixels in the part GEOMETRY of SHOT.
 # A point inside the other monitor, X Y, DX pixels from its middle.
 point_on_other() {
   local w h x y
@@ -64,8 +61,7 @@ expect_layout_back() {
 # 1. The screen while it runs; a pointer jump over the other monitor ends it.
 # shellcheck disable=SC2046  # X and Y are two words
 xdotool mousemove $(point_on_other 0)
-start_saver "$scr" /s
-wait_for_window
+start_saver /s
 warm_up
 during=$(monitor_layout)
 echo "while it runs: $(tr '\n' ' ' <<<"$during")"
@@ -73,44 +69,39 @@ echo "while it runs: $(tr '\n' ' ' <<<"$during")"
 # changes the primary's mode alone.)
 [ "$(place_of "$other" "$during" | cut -d+ -f1)" = "$(place_of "$other" "$before" | cut -d+ -f1)" ] ||
   fail "the other monitor's mode was changed: $(place_of "$other" "$during")"
-screenshot "$SESSION_DIR/monitors.png"
+screenshot "$work/monitors.png"
 for output in $primary $other; do
-  red=$(red_pixels "$SESSION_DIR/monitors.png" "$(place_of "$output" "$during")")
+  red=$(red_pixels "$work/monitors.png" "$(place_of "$output" "$during")")
   echo "$output: $red red pixels"
   [ "$red" = 0 ] || fail "the desktop shows on $output"
 done
 geometry=$(place_of "$primary" "$during")
-IFS='x+' read -r width height left top <<<"$geometry"
-convert "$SESSION_DIR/monitors.png" -crop "$geometry" +repage "$SESSION_DIR/primary.png"
-if [ "$width" = 800 ]; then
-  check_picture "$SESSION_DIR/primary.png" 0 0 800 600 1 1
-else
-  # 1280 x 1024: the picture 1280 x 960 between bars of 32 rows.
-  check_picture "$SESSION_DIR/primary.png" 0 32 1280 960 8 5
-fi
+# 800 x 600, or where that is not offered 1280 x 1024: the picture 1280 x 960 between bars of 32
+# rows.
+case $geometry in
+  800x600+* | 1280x1024+*) ;;
+  *) fail "the primary shows $geometry" ;;
+esac
+check_picture primary "$geometry"
 # shellcheck disable=SC2046
 xdotool mousemove $(point_on_other 40)
-wait_for_exit 15
-[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a pointer jump on $other"
+wait_exit 15 || fail "the saver still runs 15 s after a pointer jump on $other"
+[ "$exit_status" = 0 ] || fail "exit status $exit_status after a pointer jump on $other"
 expect_layout_back "pointer jump"
 
 # 2. A key.
-start_saver "$scr" /s
-wait_for_window
+start_saver /s
 warm_up
-xdotool type q
-wait_for_exit 15
-[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after a typed character"
+end_with_key
 expect_layout_back "key"
 
 # 3. SIGKILL: none of the saver's code runs. Windows drops the full-screen mode of a process that
 # has ended; Wine 8 leaves the primary's mode as it is, so only the other monitor is checked: it
 # stays lit, in its own mode.
-start_saver "$scr" /s
-wait_for_window
+start_saver /s
 wait_frames 1
-kill -s KILL "$SAVER_PID"
-wait_for_exit 10
+kill -s KILL "$saver_pid"
+wait_exit 10 || fail "the saver still runs 10 s after SIGKILL"
 after=$(monitor_layout)
 echo "SIGKILL: monitors $(tr '\n' ' ' <<<"$after")"
 [ "$(place_of "$other" "$after" | cut -d+ -f1)" = "$(place_of "$other" "$before" | cut -d+ -f1)" ] ||

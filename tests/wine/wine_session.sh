@@ -1,19 +1,20 @@
 # A Windows session for one test: a fresh Wine prefix and an Xvfb server of its own, both
-# removed again when the test's shell exits. Sourced by the Wine tests.
+# removed again when the test's shell exits. Sourced by the Wine tests, on the end-to-end tests'
+# own library (e2e_common.sh), which starts, waits for and checks the saver here as on Linux:
+# saver (the .scr, or the command that SCRNSAVE.EXE holds), start_saver, wait_saver_window,
+# wait_exit, saver_output, check_picture, cleanup, with the settings below for Wine. The session's
+# folder is the tests' $work.
 #
 #   start_session WIDTHxHEIGHTxDEPTH   fresh prefix, X server on a free display, DISPLAY set
-#   prepare_prefix                     fresh prefix only, on the X server in DISPLAY (SESSION_DIR)
+#   prepare_prefix                     fresh prefix only, on the X server in DISPLAY ($work)
+#   end_session                        ends the session (the EXIT trap that start_session sets)
 #   run_wine PROGRAM [ARGS...]         runs a Windows program in the session (foreground)
-#   start_saver SCR [ARGS...]          starts the saver in the background (SAVER_PID)
-#   start_saver_in_terminal SCR [ARGS...]  the same, in a terminal of its own
-#   wait_for_window                    the saver's window id once it is shown (WINDOW)
-#   wait_for_exit SECONDS              waits for the saver to end: its status in EXIT_STATUS
+#   start_saver_in_terminal [ARGS...]  launch_saver in a terminal of its own
+#   end_with_key                       types a character and expects the saver to end with status 0
 #   saver_windows                      how many windows with the saver's title there are
 #   mode_changes                       the saver's display-mode calls, "switch" or "restore"
-#   saver_output                       what the saver wrote, without Wine's trace
 #   lose_display                       kills the X server under the running saver
 #   screenshot FILE                    the whole screen as PNG
-# and the end-to-end tests' own library (fail, wait_frames, warm_up, now_ms: e2e_common.sh).
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_common.sh"
 
 # Wine as wine64 takes it, with address randomisation off (see wine-fixed-layout.sh).
@@ -23,49 +24,49 @@ SAVER_TITLE='Quorvane Screensaver'
 # The saver runs with Wine's trace of display settings on: the test display can show no mode
 # change to another process (Xvfb has one size, and Wine emulates a lower depth only inside the
 # process that asked for it), so the calls themselves show that the mode was given back.
-SAVER_WINEDEBUG=-all,trace+system
-SAVER_PID=
-WAIT_PID=  # what to `wait` on for the saver's status: the saver, or the terminal it runs in
-XVFB_PID=
-SESSION_DIR=
-# frame_watch, built for the build machine (see frame_watch.cpp); the caller sets FRAME_WATCH.
+saver_runner=(env "WINEDEBUG=-all,trace+system" "$WINE")
+saver_noise='^[0-9a-f]*:\(trace\|fixme\|warn\|err\):'
+saver_pid=""
+saver_job=""
+work=""
+# Wine's start of a program, the first in a prefix above all, takes longer than the Linux saver's.
+window_wait_seconds=30
+# frame_watch and screen_probe, built for the build machine (see frame_watch.cpp and
+# screen_probe.cpp); the caller sets FRAME_WATCH and SCREEN_PROBE.
 frame_watch=${FRAME_WATCH:-}
 frame_wait_seconds=60
+probe=${SCREEN_PROBE:-}
+# check_picture asks more here than on Linux, whose bounds allow for the few pixels of a small
+# picture in a locker's window or a preview: under Wine the picture is only ever seen full
+# screen, at 800 x 600 or scaled up, so it must hold 2000 lit pixels, the credit line 20 green
+# ones, and the line must start where the saver draws it (690, 3) in the picture's own pixels.
+lit_over=1999
+credit_green_over=20
+credit_from=690,3
 
 end_session() {
-  if [ -n "$SAVER_PID" ] && kill -0 "$SAVER_PID" 2>/dev/null; then
-    kill "$SAVER_PID" 2>/dev/null || true
-  fi
-  if [ -n "$SESSION_DIR" ]; then
-    WINEPREFIX=$SESSION_DIR/prefix "$WINESERVER" -k 2>/dev/null || true
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+  if [ -n "$work" ]; then
+    WINEPREFIX=$work/prefix "$WINESERVER" -k 2>/dev/null || true
   fi
   # KEEP_SESSION=1 keeps the prefix, logs and screenshots for a look afterwards.
-  [ -n "$SESSION_DIR" ] && [ -z "${KEEP_SESSION:-}" ] && rm -rf "$SESSION_DIR"
-  return 0
+  [ -z "${KEEP_SESSION:-}" ] || work=""
+  cleanup
 }
 
 start_session() {
-  local geometry=$1 started=0
-  SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
   trap end_session EXIT
-  launch_xvfb "$geometry" "$SESSION_DIR/xvfb.log" || started=$?
-  XVFB_PID=$xvfb_pid
-  [ "$started" = 0 ] || fail "Xvfb did not start: $(cat "$SESSION_DIR/xvfb.log")"
-  export DISPLAY=$xvfb_display
+  start_xvfb "$1"
   prepare_prefix
 }
 
 # The session's fresh prefix and its one wineserver, on the X server in DISPLAY.
 prepare_prefix() {
-  export WINEPREFIX=$SESSION_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko downloads in a fresh prefix
   # The first start of a fresh prefix builds it; do that before anything is timed.
-  timeout 300 "$WINE" wineboot --init >"$SESSION_DIR/wineboot.log" 2>&1 ||
-    fail "wineboot failed: $(tail -n 5 "$SESSION_DIR/wineboot.log")"
+  timeout 300 "$WINE" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
   # One wineserver for the whole session, ended by end_session. Debian's wineserver otherwise
   # ends the moment its last program does, and a program started just then fails before it
   # runs, without a word.
@@ -81,63 +82,30 @@ run_wine() {
   return "$status"
 }
 
-start_saver() {
-  local scr=$1
-  shift
-  WINEDEBUG=$SAVER_WINEDEBUG "$WINE" "$scr" "$@" >"$SESSION_DIR/saver.log" 2>&1 &
-  SAVER_PID=$!
-  WAIT_PID=$SAVER_PID
-}
-
 # In a pseudo-terminal (script(1)), as when started by hand from a shell: Wine then gives even a
-# GUI program a console. The saver's status comes through script's.
+# GUI program a console. The saver's status comes through script's (saver_job); all it writes,
+# Wine's trace included, goes to $work/saver.out.
 start_saver_in_terminal() {
   local command
-  command=$(printf '%q ' "$WINE" "$@")
-  WINEDEBUG=$SAVER_WINEDEBUG script -qfec "exec $command" /dev/null >"$SESSION_DIR/saver.log" 2>&1 &
-  WAIT_PID=$!
+  command=$(printf '%q ' "${saver_runner[@]}" "$saver" "$@")
+  : >"$work/saver.err"
+  script -qfec "exec $command" /dev/null >"$work/saver.out" 2>&1 &
+  saver_job=$!
   # The shell that script starts becomes the saver (exec): the same process all along.
-  SAVER_PID=
+  saver_pid=""
   for _ in $(seq 100); do
-    SAVER_PID=$(pgrep -P "$WAIT_PID" | head -n 1 || true)
-    [ -n "$SAVER_PID" ] && return 0
+    saver_pid=$(pgrep -P "$saver_job" | head -n 1 || true)
+    [ -n "$saver_pid" ] && return 0
     sleep 0.05
   done
   fail "the saver did not start in its terminal"
 }
 
-wait_for_window() {
-  WINDOW=
-  for _ in $(seq 300); do
-    WINDOW=$(xdotool search --onlyvisible --name "^$SAVER_TITLE\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && return 0
-    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
-      local status=0
-      wait "$WAIT_PID" || status=$?
-      fail "the saver ended with status $status before its window showed: $(saver_output)"
-    fi
-    sleep 0.1
-  done
-  fail "no saver window within 30 s"
-}
-
-saver_running() {
-  kill -0 "$SAVER_PID" 2>/dev/null
-}
-
-wait_for_exit() {
-  local seconds=$1
-  for _ in $(seq $((seconds * 10))); do
-    if ! saver_running; then
-      EXIT_STATUS=0
-      wait "$WAIT_PID" || EXIT_STATUS=$?
-      SAVER_PID=
-      WAIT_PID=
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the saver still runs after $seconds s"
+# Once the warm-up is over.
+end_with_key() {
+  xdotool type q
+  wait_exit 15 || fail "the saver still runs 15 s after a typed character"
+  [ "$exit_status" = 0 ] || fail "the saver ended with status $exit_status after a typed character"
 }
 
 saver_windows() {
@@ -145,19 +113,15 @@ saver_windows() {
 }
 
 mode_changes() {
-  tr -d '\r' <"$SESSION_DIR/saver.log" | sed -n \
+  cat "$work/saver.out" "$work/saver.err" | tr -d '\r' | sed -n \
     -e 's/.*:trace:system:NtUserChangeDisplaySettings flags=FULLSCREEN$/switch/p' \
     -e 's/.*:trace:system:NtUserChangeDisplaySettings (null) (nil) (nil) 0 (nil)$/restore/p'
 }
 
-saver_output() {
-  tr -d '\r' <"$SESSION_DIR/saver.log" | grep -v '^[0-9a-f]*:\(trace\|fixme\|warn\|err\):' || true
-}
-
 lose_display() {
-  kill -9 "$XVFB_PID"
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=
+  kill -9 "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 }
 
 screenshot() {
