@@ -4,6 +4,7 @@
 #   check_refused TOOL ARGS     TOOL run with ARGS (one string, split at spaces) exits with status 2,
 #                               one line on stderr and nothing on stdout; needs `tmp`, a folder of
 #                               the script's own
+#   lines                       the tool's output that the script keeps in `out`, one line a line
 fail=0
 
 check() {
@@ -23,3 +24,5 @@ check_refused() {
   check "'$args' one line on stderr" [ "$(wc -l <"$tmp/err")" -eq 1 ]
   check "'$args' nothing on stdout" [ ! -s "$tmp/out" ]
 }
+
+lines() { printf '%s\n' "$out"; }

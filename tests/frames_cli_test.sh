@@ -7,7 +7,6 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 out=$("$tool" --seed 0x1234 --frames 3)
-lines() { printf '%s\n' "$out"; }
 # The example that the README shows, line for line, and the README still showing it.
 example='1 live=5593 life=46a866a7393a311d screen=a45dbe750b0da332
 2 live=5275 life=615a8bade22e475d screen=1b110102aaac54de

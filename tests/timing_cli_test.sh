@@ -8,7 +8,6 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 out=$("$tool" --kernels portable --generations 0)
-lines() { printf '%s\n' "$out"; }
 check "five lines" [ "$(lines | wc -l)" -eq 5 ]
 check "the set first" [ "$(lines | head -n 1)" = "kernels=portable" ]
 routine_line='(step|glow|compose|tick) product_ns=[0-9]+ reference_ns=[0-9]+'
