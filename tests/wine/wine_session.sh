@@ -25,6 +25,7 @@ SAVER_TITLE='Quorvane Screensaver'
 # change to another process (Xvfb has one size, and Wine emulates a lower depth only inside the
 # process that asked for it), so the calls themselves show that the mode was given back.
 saver_runner=(env "WINEDEBUG=-all,trace+system" "$WINE")
+# Wine's own lines among what the saver writes: its trace and its messages.
 saver_noise='^[0-9a-f]*:\(trace\|fixme\|warn\|err\):'
 saver_pid=""
 saver_job=""
