@@ -70,6 +70,9 @@ enter_system() {
   unshare --mount --pid --fork --kill-child --propagation private -- bash -euc '
     root=$1
     shift
+    # The root a mount of its own, as on a booted system: the tests make namespaces of their own,
+    # whose unshare cannot change the propagation of a root that is no mount point.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount -t sysfs -o ro sysfs "$root/sys"
     mount --rbind /dev "$root/dev"

@@ -38,6 +38,9 @@
 #   make_test_user PREFIX     a user of the test's own with a home in /tmp (root only), for
 #                             daemons that refuse root: sets test_user and test_home
 #   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
+#   copy_for_test_user FILE   a copy of the program FILE in that user's home, which it can run
+#                             wherever the checkout is (under /root, or a home of mode 700):
+#                             prints its path
 #   remove_test_user          ends the user's processes and removes it (for the clean-up)
 #   monitor_layout            every lit monitor's output, mode and place, one a line (xrandr)
 #   red_pixels PNG WxH+X+Y    how many pure red pixels an area of a screenshot holds
@@ -227,6 +230,13 @@ make_test_user() {
 as_test_user() {
   runuser -u "$test_user" -- env HOME="$test_home" XDG_RUNTIME_DIR="$test_home/run" \
     DISPLAY="$DISPLAY" "$@"
+}
+
+copy_for_test_user() {
+  local copy
+  copy=$test_home/bin/$(basename "$1")
+  install -D -m 755 -o "$test_user" "$1" "$copy" || fail "cannot copy $1 for $test_user"
+  echo "$copy"
 }
 
 remove_test_user() {

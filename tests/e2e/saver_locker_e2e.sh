@@ -162,6 +162,8 @@ case "$case_name" in
     start_two_monitors
     # The daemon refuses to run as root: a user of the test's own, with a home of its own.
     make_test_user qvsaver
+    # The daemon runs the saver as that user, who may not reach the checkout.
+    saver=$(copy_for_test_user "$saver")
     # One program, never cycled, no lock, no fades: -activate shows the saver at once.
     cat >"$test_home/.xscreensaver" <<CONF
 timeout: 1:00:00
