@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/framework/errors.h"
-#include "platform/x11/picture_damage.h"
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_damage.h"
+#include "platform/picture/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_render_scaler.h"
 
@@ -44,13 +44,14 @@ struct TX11Framebuffer::TImage {
   std::optional<TSharedSegment> shared;
   std::vector<char> memory;  // without shared memory
   GC gc = nullptr;
-  TPixelFormat format;
-  std::optional<TPictureScaler> scaler;   // unless the frame is composed straight in the image
+  picture::TPixelFormat format;
+  std::optional<picture::TPictureScaler>
+      scaler;                             // unless the frame is composed straight in the image
   std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
-  std::optional<TPictureDamage> damage;   // where only the changed tiles are drawn and sent
-  std::vector<TRect> drawn;               // this frame's, in the picture rectangle
-  std::vector<XRectangle> clip;           // the same, as the server's copy is clipped to them
-  unsigned long lastPut = 0;              // the request number of the last image sent
+  std::optional<picture::TPictureDamage> damage;  // where only the changed tiles are drawn and sent
+  std::vector<TRect> drawn;                       // this frame's, in the picture rectangle
+  std::vector<XRectangle> clip;  // the same, as the server's copy is clipped to them
+  unsigned long lastPut = 0;     // the request number of the last image sent
 
   ~TImage() {
     render.reset();

@@ -1,7 +1,7 @@
 // Drawing only what changed: after a frame, a picture changed in a few pixels is found changed in
 // just their tiles and their rows' pieces, and drawing those alone leaves the window's image
 // exactly as drawing the whole picture would, without writing outside the changed tiles.
-#include "platform/x11/picture_damage.h"
+#include "platform/picture/picture_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 constexpr int kWidth = 800;
@@ -128,4 +128,4 @@ TEST(PictureDamage, DrawingTheChangedTilesGivesTheWholePicturesImage) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::picture

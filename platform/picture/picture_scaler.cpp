@@ -1,11 +1,11 @@
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "simd/widen_xrgb.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 // A channel of `bits` bits as a byte, its top bits repeated below it (so that full scale stays
@@ -27,19 +27,6 @@ std::uint32_t Widen(unsigned value, int bits, unsigned long mask) {
 }
 
 }  // namespace
-
-bool TPixelFormat::Drawable() const {
-  return RedMask != 0 && GreenMask != 0 && BlueMask != 0 &&
-         (BitsPerPixel == 16 || BitsPerPixel == 32);
-}
-
-bool TPixelFormat::Is565() const {
-  return BitsPerPixel == 16 && RedMask == 0xF800 && GreenMask == 0x07E0 && BlueMask == 0x001F;
-}
-
-bool TPixelFormat::IsXrgb() const {
-  return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0x00FF00 && BlueMask == 0x0000FF;
-}
 
 TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
                                const simd::TKernelSet* kernels)
@@ -182,4 +169,4 @@ void TPictureScaler::DrawSpan(const std::uint16_t* in, TOut* out, int left, int 
   for (int x = 0; x < count; ++x) to[x] = static_cast<TOut>(Pixel(from[columns[x] - columns[0]]));
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture

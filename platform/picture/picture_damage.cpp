@@ -1,9 +1,9 @@
-#include "platform/x11/picture_damage.h"
+#include "platform/picture/picture_damage.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::x11 {
+namespace platform::picture {
 TPictureDamage::TPictureDamage(int width, int height, const simd::TKernelSet* kernels)
     : kernels_(kernels),
       width_(width),
@@ -33,4 +33,4 @@ int TPictureDamage::Update(const TSurfaceMemory& picture) {
   return static_cast<int>(std::count(changed_.begin(), changed_.end(), std::uint8_t{1}));
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -8,27 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/contract/display_device.h"
 #include "platform/contract/screen_placement.h"
-#include "platform/x11/picture_damage.h"
+#include "platform/framework/surface_memory.h"
+#include "platform/picture/picture_damage.h"
+#include "platform/picture/pixel_format.h"
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
-
-// A true-colour pixel format as an X image has it, in the host's byte order.
-struct TPixelFormat {
-  unsigned long RedMask = 0;
-  unsigned long GreenMask = 0;
-  unsigned long BlueMask = 0;
-  int BitsPerPixel = 0;
-
-  // Whether the picture can be drawn in it: a mask for each channel, 16 or 32 bits a pixel.
-  bool Drawable() const;
-  // Whether it is the picture's own format, so that the picture goes to it as it is.
-  bool Is565() const;
-  // Whether it is x8r8g8b8, into which a frame can be composed as it is into 5-6-5.
-  bool IsXrgb() const;
-};
+namespace platform::picture {
 
 class TPictureScaler {
  public:
@@ -83,4 +69,4 @@ class TPictureScaler {
   mutable std::vector<std::pair<int, int>> runs_;  // a picture row's runs of pieces to draw
 };
 
-}  // namespace platform::x11
+}  // namespace platform::picture

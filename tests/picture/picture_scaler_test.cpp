@@ -2,7 +2,7 @@
 // picture rectangle shows the picture pixel that the plain nearest mapping gives it, its channels
 // widened by repeating their top bits, at sizes that divide evenly and at sizes that do not, with
 // every kernel set that this machine runs.
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 constexpr int kWidth = 800;
@@ -130,4 +130,4 @@ TEST(PixelFormat, DrawableOnlyInTrueColourAt16Or32Bits) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/surface_memory.h"
 #include "simd/changed_pieces.h"
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 
 class TPictureDamage {
  public:
@@ -52,4 +52,4 @@ class TPictureDamage {
   std::vector<std::uint8_t> pieces_;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::picture
