@@ -8,17 +8,11 @@
 
 #include "platform/contract/display_device.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/picture/picture_route.h"
 #include "platform/x11/x11_window.h"
 #include "simd/kernel_set.h"
 
 namespace platform::x11 {
-
-// Which side scales the picture.
-enum class TScaling {
-  Chosen,     // as above, from what the server offers
-  Server,     // the server wherever it scales exactly (to check it), else the processor
-  Processor,  // the processor always
-};
 
 class TX11Framebuffer {
  public:
@@ -29,7 +23,8 @@ class TX11Framebuffer {
   // frames go as they would to a remote display.
   TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
                   const simd::TKernelSet* kernels, const char* windowName = "the window",
-                  bool allowSharedMemory = true, TScaling scaling = TScaling::Chosen);
+                  bool allowSharedMemory = true,
+                  picture::TScaling scaling = picture::TScaling::Chosen);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
   TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
@@ -67,7 +62,7 @@ class TX11Framebuffer {
   TPicturePlacement placement_;
   bool barsDue_ = true;
   bool shareMemory_;  // until the server refuses it
-  TScaling scaling_;
+  picture::TScaling scaling_;
   bool serverHasGpu_;
   std::unique_ptr<TImage> image_;
 };

@@ -119,9 +119,10 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
                         {683, 384, false},  {640, 512, false},  {1366, 768, true},
                         {1920, 1080, true}, {2560, 1440, true}, {3840, 2160, true}};
   const int screen = DefaultScreen(display_);
-  const std::pair<TScaling, std::string> scalings[] = {{TScaling::Server, "server scaling"},
-                                                       {TScaling::Processor, "processor scaling"},
-                                                       {TScaling::Chosen, "chosen scaling"}};
+  const std::pair<picture::TScaling, std::string> scalings[] = {
+      {picture::TScaling::Server, "server scaling"},
+      {picture::TScaling::Processor, "processor scaling"},
+      {picture::TScaling::Chosen, "chosen scaling"}};
   for (const auto& [scaling, scalingName] : scalings) {
     for (const bool shared : {true, false}) {
       for (const Size& size : sizes) {
@@ -134,8 +135,8 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
           TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels,
                                       "the test's window", shared, scaling);
           EXPECT_EQ(framebuffer.SharedMemory(), shared);
-          const bool asked =
-              scaling == TScaling::Server || (scaling == TScaling::Chosen && !shared);
+          const bool asked = scaling == picture::TScaling::Server ||
+                             (scaling == picture::TScaling::Chosen && !shared);
           if (!asked) {
             EXPECT_FALSE(framebuffer.ServerScales());
           } else if (size.serverMustScale) {
