@@ -7,8 +7,8 @@
 #include "platform/contract/text_painter.h"
 #include "platform/framework/errors.h"
 #include "platform/locker/locker_window.h"
+#include "platform/posix/signal_pipe.h"
 #include "platform/ttf/ttf_text.h"
-#include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_event_wait.h"
@@ -36,7 +36,7 @@ struct TLockerWindowBackend::TState {
   // Errors from a window that the locker destroyed while a frame was on its way are expected:
   // the window's DestroyNotify ends the saver right after.
   std::optional<x11::TX11ErrorTrap> errors;
-  std::optional<x11::TSignalPipe> signals;
+  std::optional<posix::TSignalPipe> signals;
   // Sleeps until a frame is due, not woken by the server's report of each finished frame.
   std::optional<x11::TX11EventWait> wait;
   ::Window window = 0;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/framework/errors.h"
+#include "platform/posix/signal_bounded_child.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ttf/ttf_text.h"
-#include "platform/x11/signal_bounded_child.h"
 #include "platform/x11/x11_connection.h"
 
 namespace platform::sdl {
@@ -157,7 +157,7 @@ void TSdlBackend::ShowPointer(bool visible) {
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
   TQueuedBackend::ShowErrorBox(title, message);
   // The box waits for a person; SIGTERM, SIGINT and SIGHUP still end the saver meanwhile.
-  x11::RunChildUntilSignal([&] { ShowSdlErrorBox(title, message); }, signals_->ReadEnd());
+  posix::RunChildUntilSignal([&] { ShowSdlErrorBox(title, message); }, signals_->ReadEnd());
 }
 
 }  // namespace platform::sdl

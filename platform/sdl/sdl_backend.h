@@ -11,9 +11,9 @@
 
 #include "platform/contract/activity_gate.h"
 #include "platform/contract/queued_backend.h"
+#include "platform/posix/signal_pipe.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
-#include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_blank_watch.h"
 #include "platform/x11/x11_event_wait.h"
 
@@ -58,8 +58,8 @@ class TSdlBackend : public TQueuedBackend {
   void PostActivity(std::optional<TEvent::Kind> change);
 
   std::unique_ptr<x11::TModeGuardian> guardian_;
-  std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
-  std::optional<TSdlVideo> video_;           // ends after the font
+  std::optional<posix::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
+  std::optional<TSdlVideo> video_;             // ends after the font
   std::unique_ptr<ttf::TTrueTypeText> text_;
   TSdlDisplay* display_ = nullptr;                   // the open display, for pointer mapping
   std::optional<x11::TX11EventWait> x11Wait_;        // while a display is open on X11
