@@ -2,16 +2,16 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <optional>
 
 #include "platform/contract/text_painter.h"
 #include "platform/framework/errors.h"
 #include "platform/locker/locker_window.h"
-#include "platform/posix/signal_pipe.h"
+#include "platform/posix/event_loop.h"
 #include "platform/ttf/ttf_text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_error_trap.h"
-#include "platform/x11/x11_event_wait.h"
 #include "platform/x11/x11_framebuffer.h"
 
 namespace platform::locker {
@@ -30,15 +30,15 @@ struct TDisplayCloser {
 
 }  // namespace
 
-// Given back in the reverse order: the signal route, the error trap, then the connection.
+// Given back in the reverse order: the wait with the signal route, the error trap, then the
+// connection.
 struct TLockerWindowBackend::TState {
   std::unique_ptr<::Display, TDisplayCloser> display;
   // Errors from a window that the locker destroyed while a frame was on its way are expected:
   // the window's DestroyNotify ends the saver right after.
   std::optional<x11::TX11ErrorTrap> errors;
-  std::optional<posix::TSignalPipe> signals;
   // Sleeps until a frame is due, not woken by the server's report of each finished frame.
-  std::optional<x11::TX11EventWait> wait;
+  std::optional<posix::TEventLoop> loop;
   ::Window window = 0;
   bool destroyed = false;
   x11::TX11Framebuffer* framebuffer = nullptr;  // of the open display
@@ -95,8 +95,8 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
   XSelectInput(display, x_->window, StructureNotifyMask | ExposureMask);
   XSync(display, False);
 
-  x_->signals.emplace();
-  x_->wait.emplace(x11::TX11Connection({display, x_->window}), Clock(), x_->signals->ReadEnd());
+  x_->loop.emplace(Clock());
+  x_->loop->Watch(std::make_unique<x11::TX11Connection>(x11::TX11Window{display, x_->window}));
 
   text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
@@ -110,11 +110,10 @@ std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplay
 }
 
 void TLockerWindowBackend::TakeEvents(const TWait&) {
-  const bool signalled = signalled_ && x_->signals->TakeSignals();
-  signalled_ = false;
+  const bool signalled = x_->loop->TakeSignals();
   ::Display* display = x_->display.get();
   // Only when the server sent more than its reports of finished frames, or a pass is due.
-  if (x_->wait->QueuePassDue()) {
+  if (x_->loop->QueuePassDue()) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -131,13 +130,12 @@ void TLockerWindowBackend::TakeEvents(const TWait&) {
   if (signalled || x_->destroyed) Post(TEvent{TEvent::Kind::Close});
 }
 
-// With a frame due later, what comes meanwhile is taken once, after the sleep.
 bool TLockerWindowBackend::TakesBeforeSleeping(const TWait& wait) const {
-  return !wait.TimeoutMs || *wait.TimeoutMs == 0;
+  return x_->loop->TakesBeforeSleeping(wait.TimeoutMs);
 }
 
 void TLockerWindowBackend::Sleep(std::optional<std::uint32_t> waitMs) {
-  signalled_ = waitMs ? x_->wait->Sleep(static_cast<int>(*waitMs)) : x_->wait->SleepOnSocket(-1);
+  x_->loop->Sleep(waitMs);
 }
 
 }  // namespace platform::locker
