@@ -52,7 +52,7 @@ class MemoryDevice : public platform::TDisplayDevice {
     }
     return box;
   }
-  void Flip() override {}
+  void Flip(simd::TKernelSet) override {}
   void UseOtherMemory() { current_ ^= 1; }
   std::vector<TPixel> Pixels() { return buffers_[current_]; }
 

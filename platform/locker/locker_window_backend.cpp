@@ -48,11 +48,10 @@ struct TLockerWindowBackend::TState {
 // locker's window at its size now.
 class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
-  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height,
-                 const simd::TKernelSet* kernels)
+  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height)
       : TPaintedTextDisplay(text),
         x_(x),
-        framebuffer_({x.display.get(), x.window}, width, height, kernels, "the locker's window") {
+        framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
     x_.framebuffer = &framebuffer_;
   }
   ~TWindowDisplay() override { x_.framebuffer = nullptr; }
@@ -61,8 +60,8 @@ class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
 
   TSurfaceMemory BackSurface() override { return framebuffer_.Surface(); }
 
-  void Flip() override {
-    if (!x_.destroyed) framebuffer_.Present();
+  void Flip(simd::TKernelSet kernels) override {
+    if (!x_.destroyed) framebuffer_.Present(kernels);
   }
 
  private:
@@ -105,8 +104,7 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
 TLockerWindowBackend::~TLockerWindowBackend() = default;
 
 std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height,
-                                          request.Kernels);
+  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height);
 }
 
 void TLockerWindowBackend::TakeEvents(const TWait&) {

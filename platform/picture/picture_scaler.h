@@ -20,17 +20,18 @@ class TPictureScaler {
  public:
   // For pictures of `placement`'s picture size, shown at its picture rectangle. `format` must be
   // drawable.
-  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
-                 const simd::TKernelSet* kernels = &simd::kPortableKernelSet);
+  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement);
 
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
-  // apart; the bars are not touched.
-  void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+  // apart; the bars are not touched. x8r8g8b8 is widened by the kernels of `kernels`.
+  void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
+            simd::TKernelSet kernels) const;
   // The same for the window pixels of the tiles that `damage` found changed, alone; adds the
   // rectangle of each run of changed tiles in a row of tiles to `drawn`, counted from the picture
   // rectangle's top-left pixel. The picture is the one the damage was found in.
   void DrawChanged(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-                   const TPictureDamage& damage, std::vector<TRect>& drawn) const;
+                   const TPictureDamage& damage, std::vector<TRect>& drawn,
+                   simd::TKernelSet kernels) const;
 
   // One picture pixel in the format.
   std::uint32_t Pixel(std::uint16_t p) const {
@@ -42,7 +43,7 @@ class TPictureScaler {
   void ChangedRectangles(const TPictureDamage& damage, std::vector<TRect>& drawn) const;
   template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-              const TPictureDamage* damage) const;
+              const TPictureDamage* damage, simd::TKernelSet kernels) const;
   // Puts the runs of columns of tiles for which `changed(column)` holds, as window columns, in
   // runs_.
   template <class TChanged>
@@ -51,9 +52,9 @@ class TPictureScaler {
   int WindowRow(int y) const;
   // Window columns left .. right - 1 of one row, from the picture row `in`.
   template <class TOut>
-  void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const;
+  void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right,
+                simd::TKernelSet kernels) const;
 
-  const simd::TKernelSet* kernels_;  // read at each frame
   int bytesPerPixel_;
   std::array<std::uint32_t, 32> red_{};
   std::array<std::uint32_t, 64> green_{};

@@ -61,7 +61,7 @@ class TSdlDisplay : public TPaintedTextDisplay {
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  void Flip() override;
+  void Flip(simd::TKernelSet kernels) override;
 
   SDL_Window* Window() const { return window_.get(); }
   // The window on X11; none elsewhere.

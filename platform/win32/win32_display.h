@@ -50,7 +50,8 @@ class TWin32Display : public TDisplayDevice {
   TSurfaceMemory BackSurface() override;
   TRect TextOut(int x, int y, std::string_view text, const TFont& font, TColor brushColor) override;
   void ReleaseCanvas() override;
-  void Flip() override;
+  // Converts and scales nothing itself (GDI does): the kernel set is not needed.
+  void Flip(simd::TKernelSet kernels) override;
 
   TScreenMode Mode() const { return mode_; }
   HWND Window() const { return window_.get(); }

@@ -78,10 +78,9 @@ bool DrawsWithGpu(::Display* display) {
 }  // namespace
 
 TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                                 const simd::TKernelSet* kernels, const char* windowName,
-                                 bool allowSharedMemory, picture::TScaling scaling)
+                                 const char* windowName, bool allowSharedMemory,
+                                 picture::TScaling scaling)
     : window_(window),
-      kernels_(kernels),
       windowName_(windowName),
       pictureWidth_(pictureWidth),
       pictureHeight_(pictureHeight),
@@ -220,8 +219,8 @@ void TX11Framebuffer::MakeImage() {
     const TPicturePlacement imaged =
         render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
                : placement_;
-    image->scaler.emplace(image->format, imaged, kernels_);
-    if (route.TracksDamage) image->damage.emplace(pictureWidth_, pictureHeight_, kernels_);
+    image->scaler.emplace(image->format, imaged);
+    if (route.TracksDamage) image->damage.emplace(pictureWidth_, pictureHeight_);
   }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
@@ -264,7 +263,7 @@ void TX11Framebuffer::PaintBars() {
   XFillRectangles(window_.Connection, window_.Id, image_->gc, bars, placement_.BarCount);
 }
 
-void TX11Framebuffer::Present() {
+void TX11Framebuffer::Present(simd::TKernelSet kernels) {
   if (!image_) return;
   XImage* image = image_->image;
   if (image_->scaler) {
@@ -273,11 +272,11 @@ void TX11Framebuffer::Present() {
     if (image_->damage) {
       const TSurfaceMemory picture = Surface();
       image_->drawn.clear();
-      image_->damage->Update(picture);
+      image_->damage->Update(picture, kernels);
       image_->scaler->DrawChanged(picture, pixels, image->bytes_per_line, *image_->damage,
-                                  image_->drawn);
+                                  image_->drawn, kernels);
     } else {
-      image_->scaler->Draw(Surface(), pixels, image->bytes_per_line);
+      image_->scaler->Draw(Surface(), pixels, image->bytes_per_line, kernels);
     }
   }
   if (barsDue_) {

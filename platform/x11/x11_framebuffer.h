@@ -16,14 +16,12 @@ namespace platform::x11 {
 
 class TX11Framebuffer {
  public:
-  // For a picture of pictureWidth x pictureHeight in `window` at its size now; the processor's
-  // conversion and scaling run the kernel set that `kernels` holds at each frame. Raises
+  // For a picture of pictureWidth x pictureHeight in `window` at its size now. Raises
   // EPlatformError naming `windowName` when the window's pixels are not a format the picture can be
   // drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without `allowSharedMemory`
   // frames go as they would to a remote display.
   TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                  const simd::TKernelSet* kernels, const char* windowName = "the window",
-                  bool allowSharedMemory = true,
+                  const char* windowName = "the window", bool allowSharedMemory = true,
                   picture::TScaling scaling = picture::TScaling::Chosen);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
@@ -31,8 +29,8 @@ class TX11Framebuffer {
 
   // Where the frame is composed: ready to be drawn on.
   TSurfaceMemory Surface();
-  // Shows the frame in the window.
-  void Present();
+  // Shows the frame in the window; the processor's conversion and scaling run on `kernels`.
+  void Present(simd::TKernelSet kernels);
   // The window's size now, as its events tell it.
   void Resize(int width, int height);
   // The window's contents were lost: the next frame paints them all again, bars and picture.
@@ -52,7 +50,6 @@ class TX11Framebuffer {
   void PaintBars();
 
   TX11Window window_;
-  const simd::TKernelSet* kernels_;
   const char* windowName_;
   int pictureWidth_;
   int pictureHeight_;

@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_owners.h"
+#include "simd/kernel_set.h"
 
 // Last: its macros (None, KeyPress ...) would clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -167,7 +168,7 @@ TEST_F(SdlDisplayTest, FallsBackWhenAModeCannotBeHadAndGivesTheScreenBack) {
                     c.failing ? FailAt(*c.failing) : TFaultPoints<Step>());
     EXPECT_EQ(display->Mode(), c.mode);
     EXPECT_EQ(LookAtServer().width, c.width);
-    display->Flip();
+    display->Flip(simd::BestKernelSet());
     display.reset();
     EXPECT_EQ(LookAtServer(), before_);
   }

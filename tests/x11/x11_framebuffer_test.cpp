@@ -70,7 +70,7 @@ class X11FramebufferTest : public testing::Test {
         }
       }
     }
-    framebuffer.Present();
+    framebuffer.Present(kBestKernels);
     XSync(display_, False);
   }
 
@@ -132,8 +132,8 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
         ASSERT_LE(size.height, DisplayHeight(display_, screen)) << "run on a 4K screen";
         const ::Window window = MakeWindow(size.width, size.height);
         {
-          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels,
-                                      "the test's window", shared, scaling);
+          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
+                                      shared, scaling);
           EXPECT_EQ(framebuffer.SharedMemory(), shared);
           const bool asked = scaling == picture::TScaling::Server ||
                              (scaling == picture::TScaling::Chosen && !shared);
@@ -166,7 +166,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
 
 TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed) {
   const ::Window window = MakeWindow(800, 600);
-  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels);
+  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight);
   Draw(framebuffer);
   EXPECT_EQ(WrongPixels(window, 800, 600), 0);
   XResizeWindow(display_, window, 1024, 640);
