@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/framework/bitmap.h"
 #include "platform/framework/dxdraw.h"
 #include "platform/framework/graphics.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/contract/backend.h"
 #include "platform/framework/application.h"
+#include "platform/framework/backend/backend.h"
 #include "platform/framework/errors.h"
 #include "platform/framework/forms.h"
 

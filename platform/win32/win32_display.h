@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/contract/activity_gate.h"
-#include "platform/contract/backend.h"
-#include "platform/contract/display_device.h"
 #include "platform/contract/fault_points.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/framework/backend/backend.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/win32/display_settings.h"
 #include "platform/win32/win32_owners.h"
 #include "platform/win32/windows_api.h"

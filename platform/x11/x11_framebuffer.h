@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/contract/display_device.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/framework/surface_memory.h"
 #include "platform/picture/picture_route.h"
 #include "platform/x11/x11_window.h"
 #include "simd/kernel_set.h"
