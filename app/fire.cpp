@@ -39,10 +39,9 @@ TMForm::TMForm(platform::TApplication& application)
   MDXTimer.SetEnabled(false);
   MDXTimer.OnTimer = [this](platform::TObject* sender, int lag) { MDXTimerTimer(sender, lag); };
 
-  // The one choice of kernels, stored in the field: every routine of a frame reads it there, the
-  // display's too.
+  // The one choice of kernels, stored in the field: every routine of a frame reads it there, and
+  // the display is handed it with each frame (PresentFrame).
   Field.Kernels = simd::BestKernelSet();
-  MDXDraw.Kernels = &Field.Kernels;
 }
 
 void TMForm::FormCreate(platform::TObject* /*Sender*/) {

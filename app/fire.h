@@ -21,7 +21,6 @@ class TMForm : public platform::TForm {
  public:
   explicit TMForm(platform::TApplication& application);
 
-  // Before the display, which reads the field's kernel set until it closes: the field outlives it.
   field::TCellField Field;
   platform::TDXDraw MDXDraw;
   platform::TDXTimer MDXTimer;

@@ -1,22 +1,38 @@
 # The layers' include surfaces. The repository root is no include directory: each library offers
 # a directory of its own in the build tree that links to its headers alone, so a file reaches only
 # the headers of the libraries its target links. platform/ has a room per audience, each with a
-# surface of its own: framework/ for the program's layers, contract/ for the backends below it
-# (sdl/, x11/, locker/, linux/, win32/, offscreen/, ttf/), each of which offers its own as well.
-# simd/, the compute kernels, links no library of ours and so sees none of their headers.
+# surface of its own: framework/ for the program's layers, and framework/backend/, what the
+# framework asks of a backend, for the framework's own sources and the backends below it; then
+# contract/, the backends' shared kit, and posix/ and picture/, the system's and the picture's
+# rooms, which sdl/, x11/, locker/, linux/, win32/, offscreen/ and ttf/ use, each of which offers
+# its own surface as well. simd/, the compute kernels, links no library of ours and so sees none of
+# their headers.
 set(QUORVANE_SURFACES ${CMAKE_BINARY_DIR}/include)
 
 # Gives `target` the surface of the source directory `dir`. With PRIVATE only the target's own
-# sources see it, not those that link the target.
+# sources see it, not those that link the target. EXCLUDE names folders in `dir` that the surface
+# leaves out: a room's private folder, which has a surface of its own.
 function(quorvane_surface target dir)
-  cmake_parse_arguments(arg "PRIVATE" "" "" ${ARGN})
+  cmake_parse_arguments(arg "PRIVATE" "" "EXCLUDE" ${ARGN})
   string(REPLACE "/" "_" name ${dir})
   set(surface ${QUORVANE_SURFACES}/${name})
-  # A link only: removing it never touches the sources it points to.
+  # Links only: removing them never touches the sources they point to.
   file(REMOVE_RECURSE ${surface})
   get_filename_component(parent ${surface}/${dir} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${surface}/${dir} SYMBOLIC)
+  if(arg_EXCLUDE)
+    # A folder with a link for each entry but those left out; a file added later reconfigures.
+    file(MAKE_DIRECTORY ${surface}/${dir})
+    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${dir}
+         ${PROJECT_SOURCE_DIR}/${dir}/*)
+    foreach(entry ${entries})
+      if(NOT entry IN_LIST arg_EXCLUDE)
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir}/${entry} ${surface}/${dir}/${entry} SYMBOLIC)
+      endif()
+    endforeach()
+  else()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${surface}/${dir} SYMBOLIC)
+  endif()
   if(arg_PRIVATE)
     target_include_directories(${target} PRIVATE ${surface})
   else()

@@ -19,7 +19,7 @@ void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
 void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
                   simd::TKernelSet kernels) {
   ComposeFrame(display, picture, kernels);
-  display.Flip();
+  display.Flip(kernels);
 }
 
 }  // namespace render

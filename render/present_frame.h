@@ -22,7 +22,8 @@ inline constexpr int kCreditPoints = 8;
 // surface with the stretch kernel of `kernels`.
 void ComposeFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
                   simd::TKernelSet kernels);
-// Composes the frame and flips it to the screen.
+// Composes the frame and flips it to the screen, the display's own work on it running `kernels`
+// too.
 void PresentFrame(platform::TDXDraw& display, const platform::TBitmap& picture,
                   simd::TKernelSet kernels);
 

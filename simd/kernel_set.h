@@ -19,9 +19,6 @@ enum class TKernelSet { Plain, Portable, Avx2 };
 inline constexpr TKernelSet kAllKernelSets[] = {TKernelSet::Plain, TKernelSet::Portable,
                                                 TKernelSet::Avx2};
 
-// The set of a display that no form has given its own: a reader holds the set by its address.
-inline constexpr TKernelSet kPortableKernelSet = TKernelSet::Portable;
-
 // Each question about a set is answered for a machine with the features `cpu`, or, without them,
 // for this build on this CPU (ThisCpu).
 

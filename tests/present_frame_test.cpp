@@ -111,10 +111,10 @@ class FrameRecorder : public platform::TDisplayDevice {
     return real_->TextOut(surface, x, y, text, font, brushColor);
   }
   void ReleaseCanvas() override { real_->ReleaseCanvas(); }
-  void Flip() override {
+  void Flip(simd::TKernelSet kernels) override {
     asksPerFrame.push_back(asks_);
     asks_ = 0;
-    real_->Flip();
+    real_->Flip(kernels);
   }
 
   std::vector<int> asksPerFrame;

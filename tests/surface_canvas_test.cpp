@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/framework/bitmap.h"
 #include "platform/framework/dxdraw.h"
 #include "platform/framework/graphics.h"
@@ -51,7 +51,7 @@ class MemoryDevice : public platform::TDisplayDevice {
     }
     return box;
   }
-  void Flip() override {}
+  void Flip(simd::TKernelSet) override {}
   void UseOtherMemory() { current_ ^= 1; }
   std::vector<TPixel> Pixels() { return buffers_[current_]; }
 

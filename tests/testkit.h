@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "field/cell_field.h"
-#include "platform/contract/display_device.h"
+#include "platform/framework/backend/display_device.h"
 
 namespace testkit {
 

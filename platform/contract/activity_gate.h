@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/contract/backend.h"
+#include "platform/framework/backend/backend.h"
 
 namespace platform {
 

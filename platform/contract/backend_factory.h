@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/contract/backend.h"
+#include "platform/framework/backend/backend.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/contract/backend.h"
 #include "platform/contract/frame_clock.h"
+#include "platform/framework/backend/backend.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/contract/display_request.h"
+#include "platform/framework/backend/display_request.h"
 #include "platform/framework/graphics.h"
 
 namespace platform {

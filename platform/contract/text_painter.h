@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/framework/graphics.h"
 
 namespace platform {

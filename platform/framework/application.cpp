@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/contract/backend.h"
+#include "platform/framework/backend/backend.h"
 #include "platform/framework/dxdraw.h"
 #include "platform/framework/dxtimer.h"
 

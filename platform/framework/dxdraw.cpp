@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/contract/backend.h"
 #include "platform/framework/application.h"
+#include "platform/framework/backend/backend.h"
 #include "platform/framework/errors.h"
 #include "platform/framework/forms.h"
 
@@ -38,7 +38,6 @@ void TDXDraw::Initialize() {
   request.BitCount = Display.BitCount;
   request.FixedSize = Display.FixedSize;
   request.FixedBitCount = Display.FixedBitCount;
-  request.Kernels = Kernels;
   try {
     device_ = application_.Backend().OpenDisplay(request);
   } catch (const EDisplayModeRefused&) {
@@ -61,9 +60,9 @@ TDXSurface& TDXDraw::Surface() {
   return *surface_;
 }
 
-void TDXDraw::Flip() {
+void TDXDraw::Flip(simd::TKernelSet kernels) {
   if (!device_) throw EPlatformError("The display is not initialised");
-  device_->Flip();
+  device_->Flip(kernels);
 }
 
 void TDXDraw::MouseMove(int x, int y) {

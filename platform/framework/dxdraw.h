@@ -53,9 +53,6 @@ class TDXDraw : public TObject {
   bool AutoInitialize = true;
   // The mode, which is also the back surface's size.
   TDXDrawDisplay Display;
-  // The kernel set of the display's own work on the picture, read at each frame: the form points it
-  // at the field's set, the one store of the choice.
-  const simd::TKernelSet* Kernels = &simd::kPortableKernelSet;
   std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Takes the screen in the display mode above. Raises EPlatformError
@@ -70,7 +67,9 @@ class TDXDraw : public TObject {
 
   // The back surface; only while initialised.
   TDXSurface& Surface();
-  void Flip();
+  // Shows the back surface; the display's own work on the picture (converting, scaling) runs on
+  // `kernels`, the frame's kernel set.
+  void Flip(simd::TKernelSet kernels);
 
   // Called by the application's message loop for pointer motion over the display.
   void MouseMove(int x, int y);

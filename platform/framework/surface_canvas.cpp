@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/backend/display_device.h"
 #include "simd/pixel_565.h"
 #include "simd/prefetch.h"
 #include "simd/stretch_doubled.h"

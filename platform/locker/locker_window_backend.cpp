@@ -2,16 +2,16 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <optional>
 
 #include "platform/contract/text_painter.h"
 #include "platform/framework/errors.h"
 #include "platform/locker/locker_window.h"
+#include "platform/posix/event_loop.h"
 #include "platform/ttf/ttf_text.h"
-#include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_error_trap.h"
-#include "platform/x11/x11_event_wait.h"
 #include "platform/x11/x11_framebuffer.h"
 
 namespace platform::locker {
@@ -30,15 +30,15 @@ struct TDisplayCloser {
 
 }  // namespace
 
-// Given back in the reverse order: the signal route, the error trap, then the connection.
+// Given back in the reverse order: the wait with the signal route, the error trap, then the
+// connection.
 struct TLockerWindowBackend::TState {
   std::unique_ptr<::Display, TDisplayCloser> display;
   // Errors from a window that the locker destroyed while a frame was on its way are expected:
   // the window's DestroyNotify ends the saver right after.
   std::optional<x11::TX11ErrorTrap> errors;
-  std::optional<x11::TSignalPipe> signals;
   // Sleeps until a frame is due, not woken by the server's report of each finished frame.
-  std::optional<x11::TX11EventWait> wait;
+  std::optional<posix::TEventLoop> loop;
   ::Window window = 0;
   bool destroyed = false;
   x11::TX11Framebuffer* framebuffer = nullptr;  // of the open display
@@ -48,11 +48,10 @@ struct TLockerWindowBackend::TState {
 // locker's window at its size now.
 class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
  public:
-  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height,
-                 const simd::TKernelSet* kernels)
+  TWindowDisplay(TState& x, ttf::TTrueTypeText* text, int width, int height)
       : TPaintedTextDisplay(text),
         x_(x),
-        framebuffer_({x.display.get(), x.window}, width, height, kernels, "the locker's window") {
+        framebuffer_({x.display.get(), x.window}, width, height, "the locker's window") {
     x_.framebuffer = &framebuffer_;
   }
   ~TWindowDisplay() override { x_.framebuffer = nullptr; }
@@ -61,8 +60,8 @@ class TLockerWindowBackend::TWindowDisplay : public TPaintedTextDisplay {
 
   TSurfaceMemory BackSurface() override { return framebuffer_.Surface(); }
 
-  void Flip() override {
-    if (!x_.destroyed) framebuffer_.Present();
+  void Flip(simd::TKernelSet kernels) override {
+    if (!x_.destroyed) framebuffer_.Present(kernels);
   }
 
  private:
@@ -95,8 +94,8 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
   XSelectInput(display, x_->window, StructureNotifyMask | ExposureMask);
   XSync(display, False);
 
-  x_->signals.emplace();
-  x_->wait.emplace(x11::TX11Connection({display, x_->window}), Clock(), x_->signals->ReadEnd());
+  x_->loop.emplace(Clock());
+  x_->loop->Watch(std::make_unique<x11::TX11Connection>(x11::TX11Window{display, x_->window}));
 
   text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
@@ -105,16 +104,14 @@ TLockerWindowBackend::TLockerWindowBackend(const std::string& windowVariable)
 TLockerWindowBackend::~TLockerWindowBackend() = default;
 
 std::unique_ptr<TDisplayDevice> TLockerWindowBackend::OpenDisplay(const TDisplayRequest& request) {
-  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height,
-                                          request.Kernels);
+  return std::make_unique<TWindowDisplay>(*x_, text_.get(), request.Width, request.Height);
 }
 
 void TLockerWindowBackend::TakeEvents(const TWait&) {
-  const bool signalled = signalled_ && x_->signals->TakeSignals();
-  signalled_ = false;
+  const bool signalled = x_->loop->TakeSignals();
   ::Display* display = x_->display.get();
   // Only when the server sent more than its reports of finished frames, or a pass is due.
-  if (x_->wait->QueuePassDue()) {
+  if (x_->loop->QueuePassDue()) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -131,13 +128,12 @@ void TLockerWindowBackend::TakeEvents(const TWait&) {
   if (signalled || x_->destroyed) Post(TEvent{TEvent::Kind::Close});
 }
 
-// With a frame due later, what comes meanwhile is taken once, after the sleep.
 bool TLockerWindowBackend::TakesBeforeSleeping(const TWait& wait) const {
-  return !wait.TimeoutMs || *wait.TimeoutMs == 0;
+  return x_->loop->TakesBeforeSleeping(wait.TimeoutMs);
 }
 
 void TLockerWindowBackend::Sleep(std::optional<std::uint32_t> waitMs) {
-  signalled_ = waitMs ? x_->wait->Sleep(static_cast<int>(*waitMs)) : x_->wait->SleepOnSocket(-1);
+  x_->loop->Sleep(waitMs);
 }
 
 }  // namespace platform::locker

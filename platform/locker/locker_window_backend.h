@@ -38,7 +38,6 @@ class TLockerWindowBackend : public TQueuedBackend {
 
   std::unique_ptr<TState> x_;
   std::unique_ptr<ttf::TTrueTypeText> text_;
-  bool signalled_ = true;  // the signal pipe woke the last sleep (or none has been yet)
 };
 
 }  // namespace platform::locker

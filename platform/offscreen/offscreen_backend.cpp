@@ -23,7 +23,8 @@ class TOffscreenBackend::TDevice : public TPaintedTextDisplay {
 
   TSurfaceMemory BackSurface() override { return {back_.data(), width_, width_, height_}; }
 
-  void Flip() override {
+  // The surface is kept as it is: nothing to convert or scale.
+  void Flip(simd::TKernelSet /*kernels*/) override {
     if (owner_.failFlipAfter_ && owner_.flips_ >= *owner_.failFlipAfter_) {
       throw EPlatformError("the display was lost");
     }

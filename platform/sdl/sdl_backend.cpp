@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/framework/errors.h"
+#include "platform/posix/signal_bounded_child.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ttf/ttf_text.h"
-#include "platform/x11/signal_bounded_child.h"
 #include "platform/x11/x11_connection.h"
 
 namespace platform::sdl {
@@ -31,15 +31,14 @@ void LeavePowerManagementToTheSystem() {
 }
 
 // The display as TDXDraw owns it, telling the backend when it opens and closes so that pointer
-// positions are mapped and the X11 wait follows its connection.
+// positions are mapped and the wait follows its X connection.
 class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
  public:
   TTrackedDisplay(TSdlBackend& owner, const TDisplayRequest& request)
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
     // What may fail first: the backend must never keep a display whose construction failed.
     if (X11Window()) {
-      owner_.x11Wait_.emplace(x11::TX11Connection(*X11Window()), owner_.Clock(),
-                              owner_.signals_->ReadEnd());
+      owner_.loop_->Watch(std::make_unique<x11::TX11Connection>(*X11Window()));
       owner_.blankWatch_ = x11::TX11BlankWatch::Open(*X11Window(), owner_.Clock());
     }
     owner_.display_ = this;
@@ -47,7 +46,7 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
   ~TTrackedDisplay() override {
     owner_.display_ = nullptr;
     owner_.blankWatch_.reset();
-    owner_.x11Wait_.reset();
+    owner_.loop_->Watch(nullptr);
   }
   TTrackedDisplay(const TTrackedDisplay&) = delete;
   TTrackedDisplay& operator=(const TTrackedDisplay&) = delete;
@@ -63,8 +62,8 @@ TSdlBackend::TSdlBackend(TSdlVideoDriver videoDriver) {
   }
   // Forked before SDL starts anything, while this process has a single thread.
   guardian_ = std::make_unique<x11::TModeGuardian>();
-  // The signals end the loop through the pipe; SDL is kept from routing them into its queue.
-  signals_.emplace();
+  // The signals end the loop through its pipe; SDL is kept from routing them into its queue.
+  loop_.emplace(Clock());
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
   // Where SDL's own framebuffer is used (not on X11), the frame is a plain copy to the window:
@@ -89,18 +88,13 @@ std::unique_ptr<TDisplayDevice> TSdlBackend::OpenDisplay(const TDisplayRequest& 
   return std::make_unique<TTrackedDisplay>(*this, request);
 }
 
-// With a frame due later, what comes meanwhile is taken once, after the sleep: right after a frame
-// there is seldom anything but the server's report of it, and each read is a system call.
 bool TSdlBackend::TakesBeforeSleeping(const TWait& wait) const {
-  return !x11Wait_ || !wait.TimeoutMs || *wait.TimeoutMs == 0;
+  return loop_->TakesBeforeSleeping(wait.TimeoutMs);
 }
 
 void TSdlBackend::TakeEvents(const TWait&) {
-  if (signalled_ || !x11Wait_) {
-    signalled_ = false;
-    if (signals_->TakeSignals()) Post({TEvent::Kind::Close});
-  }
-  if (!x11Wait_ || x11Wait_->QueuePassDue()) SDL_PumpEvents();
+  if (loop_->TakeSignals()) Post({TEvent::Kind::Close});
+  if (loop_->QueuePassDue()) SDL_PumpEvents();
   SDL_Event sdlEvent;
   while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Translate(sdlEvent);
@@ -113,18 +107,14 @@ void TSdlBackend::PostActivity(std::optional<TEvent::Kind> change) {
   if (change) Post({*change});
 }
 
-// The due time is a whole millisecond of the frame clock, and each wait is rounded up to whole
-// milliseconds on the same clock: a wake never lands before it, which would cost a second wait and
-// a late frame.
 void TSdlBackend::Sleep(std::optional<std::uint32_t> waitMs) {
-  const int wait = waitMs ? static_cast<int>(*waitMs) : -1;
-  if (x11Wait_) {
-    // A frame due: sleep until then, and take what came meanwhile in one pass when it is.
-    signalled_ = waitMs ? x11Wait_->Sleep(wait) : x11Wait_->SleepOnSocket(wait);
+  if (loop_->Watching()) {
+    loop_->Sleep(waitMs);
     return;
   }
   // SDL's wait cannot watch the signal pipe: it is looked at between waits of bounded length.
-  constexpr int kSignalCheckMs = static_cast<int>(x11::TX11EventWait::kQueuePassInterval);
+  const int wait = waitMs ? static_cast<int>(*waitMs) : -1;
+  constexpr int kSignalCheckMs = static_cast<int>(posix::TEventLoop::kQueuePassInterval);
   SDL_WaitEventTimeout(nullptr, wait < 0 ? kSignalCheckMs : std::min(wait, kSignalCheckMs));
 }
 
@@ -161,7 +151,7 @@ void TSdlBackend::ShowPointer(bool visible) {
 void TSdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
   TQueuedBackend::ShowErrorBox(title, message);
   // The box waits for a person; SIGTERM, SIGINT and SIGHUP still end the saver meanwhile.
-  x11::RunChildUntilSignal([&] { ShowSdlErrorBox(title, message); }, signals_->ReadEnd());
+  posix::RunChildUntilSignal([&] { ShowSdlErrorBox(title, message); }, loop_->SignalDescriptor());
 }
 
 }  // namespace platform::sdl

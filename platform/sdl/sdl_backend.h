@@ -11,11 +11,10 @@
 
 #include "platform/contract/activity_gate.h"
 #include "platform/contract/queued_backend.h"
+#include "platform/posix/event_loop.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
-#include "platform/x11/signal_pipe.h"
 #include "platform/x11/x11_blank_watch.h"
-#include "platform/x11/x11_event_wait.h"
 
 namespace platform::ttf {
 class TTrueTypeText;
@@ -58,14 +57,14 @@ class TSdlBackend : public TQueuedBackend {
   void PostActivity(std::optional<TEvent::Kind> change);
 
   std::unique_ptr<x11::TModeGuardian> guardian_;
-  std::optional<x11::TSignalPipe> signals_;  // after the guardian's fork, before SDL starts
-  std::optional<TSdlVideo> video_;           // ends after the font
+  // The wait and the signals' route: after the guardian's fork, before SDL starts. It watches the
+  // X connection while a display is open on X11.
+  std::optional<posix::TEventLoop> loop_;
+  std::optional<TSdlVideo> video_;  // ends after the font
   std::unique_ptr<ttf::TTrueTypeText> text_;
   TSdlDisplay* display_ = nullptr;                   // the open display, for pointer mapping
-  std::optional<x11::TX11EventWait> x11Wait_;        // while a display is open on X11
   std::unique_ptr<x11::TX11BlankWatch> blankWatch_;  // while a display is open on X11
   TActivityGate activity_;  // focus and a visible screen: the frame timer runs with both
-  bool signalled_ = false;  // the signal pipe woke the last sleep
 };
 
 }  // namespace platform::sdl

@@ -98,7 +98,7 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
   textInput_.emplace();
   if (x11Window_ && !faults_.Fails(TSdlDisplayStep::CreateFramebuffer)) {
     try {
-      framebuffer_.emplace(*x11Window_, width_, height_, request.Kernels, "the saver's window");
+      framebuffer_.emplace(*x11Window_, width_, height_, "the saver's window");
     } catch (const EPlatformError&) {
       // A window whose pixels the framebuffer cannot draw: SDL's own framebuffer draws any.
     }
@@ -231,9 +231,9 @@ TSurfaceMemory TSdlDisplay::BackSurface() {
   return {back_.data(), width_, width_, height_};
 }
 
-void TSdlDisplay::Flip() {
+void TSdlDisplay::Flip(simd::TKernelSet kernels) {
   if (framebuffer_) {
-    framebuffer_->Present();
+    framebuffer_->Present(kernels);
     return;
   }
   FlipThroughSdl();

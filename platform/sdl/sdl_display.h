@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/contract/backend.h"
-#include "platform/contract/display_device.h"
 #include "platform/contract/fault_points.h"
 #include "platform/contract/screen_placement.h"
 #include "platform/contract/text_painter.h"
+#include "platform/framework/backend/backend.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_cover_windows.h"
@@ -61,7 +61,7 @@ class TSdlDisplay : public TPaintedTextDisplay {
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override;
-  void Flip() override;
+  void Flip(simd::TKernelSet kernels) override;
 
   SDL_Window* Window() const { return window_.get(); }
   // The window on X11; none elsewhere.

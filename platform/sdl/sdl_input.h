@@ -7,8 +7,8 @@
 
 #include <deque>
 
-#include "platform/contract/backend.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/framework/backend/backend.h"
 
 namespace platform::sdl {
 

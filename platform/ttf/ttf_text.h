@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/contract/display_device.h"
 #include "platform/contract/text_painter.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/framework/graphics.h"
 
 namespace platform::ttf {

@@ -244,7 +244,7 @@ void TWin32Display::ReleaseCanvas() {
   GdiFlush();
 }
 
-void TWin32Display::Flip() {
+void TWin32Display::Flip(simd::TKernelSet /*kernels*/) {
   HDC targetDc = GetDC(Window());
   if (!targetDc) ThrowLastError("cannot reach the window's device context", "GetDC");
   const TWindowDc target(Window(), targetDc);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/contract/activity_gate.h"
-#include "platform/contract/backend.h"
-#include "platform/contract/display_device.h"
 #include "platform/contract/fault_points.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/framework/backend/backend.h"
+#include "platform/framework/backend/display_device.h"
 #include "platform/win32/display_settings.h"
 #include "platform/win32/win32_owners.h"
 #include "platform/win32/windows_api.h"
@@ -52,7 +52,8 @@ class TWin32Display : public TDisplayDevice {
   TRect TextOut(const TSurfaceMemory& surface, int x, int y, std::string_view text,
                 const TFont& font, TColor brushColor) override;
   void ReleaseCanvas() override;
-  void Flip() override;
+  // Converts and scales nothing itself (GDI does): the kernel set is not needed.
+  void Flip(simd::TKernelSet kernels) override;
 
   TScreenMode Mode() const { return mode_; }
   HWND Window() const { return window_.get(); }

@@ -11,11 +11,11 @@ TX11Connection::TX11Connection(TX11Window window) : window_(window) {
   }
 }
 
-int TX11Connection::Socket() const {
+int TX11Connection::Descriptor() const {
   return ConnectionNumber(window_.Connection);
 }
 
-bool TX11Connection::ReadEvents() {
+bool TX11Connection::ReadArrived() {
   ::Display* display = window_.Connection;
   XEventsQueued(display, QueuedAfterReading);
   // Only while the queue holds something: a search that finds nothing reads the socket again.

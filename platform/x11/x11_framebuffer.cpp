@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/framework/errors.h"
-#include "platform/x11/picture_damage.h"
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_damage.h"
+#include "platform/picture/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_render_scaler.h"
 
@@ -44,13 +44,14 @@ struct TX11Framebuffer::TImage {
   std::optional<TSharedSegment> shared;
   std::vector<char> memory;  // without shared memory
   GC gc = nullptr;
-  TPixelFormat format;
-  std::optional<TPictureScaler> scaler;   // unless the frame is composed straight in the image
+  picture::TPixelFormat format;
+  std::optional<picture::TPictureScaler>
+      scaler;                             // unless the frame is composed straight in the image
   std::unique_ptr<TRenderScaler> render;  // the server scales: the image is the picture
-  std::optional<TPictureDamage> damage;   // where only the changed tiles are drawn and sent
-  std::vector<TRect> drawn;               // this frame's, in the picture rectangle
-  std::vector<XRectangle> clip;           // the same, as the server's copy is clipped to them
-  unsigned long lastPut = 0;              // the request number of the last image sent
+  std::optional<picture::TPictureDamage> damage;  // where only the changed tiles are drawn and sent
+  std::vector<TRect> drawn;                       // this frame's, in the picture rectangle
+  std::vector<XRectangle> clip;  // the same, as the server's copy is clipped to them
+  unsigned long lastPut = 0;     // the request number of the last image sent
 
   ~TImage() {
     render.reset();
@@ -77,10 +78,9 @@ bool DrawsWithGpu(::Display* display) {
 }  // namespace
 
 TX11Framebuffer::TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                                 const simd::TKernelSet* kernels, const char* windowName,
-                                 bool allowSharedMemory, TScaling scaling)
+                                 const char* windowName, bool allowSharedMemory,
+                                 picture::TScaling scaling)
     : window_(window),
-      kernels_(kernels),
       windowName_(windowName),
       pictureWidth_(pictureWidth),
       pictureHeight_(pictureHeight),
@@ -137,18 +137,19 @@ void TX11Framebuffer::Resize(int width, int height) {
 // The image of the picture rectangle as it is placed now, in shared memory while the server takes
 // it; none while the window is empty. Where the picture is scaled and the server can scale it
 // exactly, the image is the picture in the window's format, for the server to scale; otherwise it
-// is the window's pixels of the picture rectangle.
+// is the window's pixels of the picture rectangle. Who scales, and whether the frame is converted
+// and its damage tracked: picture_route.h.
 void TX11Framebuffer::MakeImage() {
   image_.reset();
   const TRect& shown = placement_.Picture;
   if (shown.Width() <= 0 || shown.Height() <= 0) return;
   auto* visual = static_cast<Visual*>(visual_);
-  // Converting is the processor's in any case, as the server has no fast path that both
-  // converts and scales.
-  const bool serverScales = scaling_ == TScaling::Server ||
-                            (scaling_ == TScaling::Chosen && (!shareMemory_ || serverHasGpu_));
+  const picture::TImageFacts facts{.Scaling = scaling_,
+                                   .SharedMemory = shareMemory_,
+                                   .ServerHasGpu = serverHasGpu_,
+                                   .OneToOne = placement_.OneToOne()};
   std::unique_ptr<TRenderScaler> render;
-  if (serverScales && !placement_.OneToOne()) {
+  if (picture::AsksServerToScale(facts)) {
     render = TRenderScaler::Make(window_, visual_, depth_, placement_);
   }
   const unsigned depth = depth_;
@@ -211,19 +212,15 @@ void TX11Framebuffer::MakeImage() {
   if (!image->format.Drawable()) {
     throw EPlatformError(std::string(windowName_) + " has a pixel format the saver cannot draw");
   }
-  // With the server scaling, the image is the picture, only converted.
-  const TPicturePlacement imaged =
-      render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
-             : placement_;
-  // The frame is composed straight into an image of the picture's size in 5-6-5 or x8r8g8b8.
-  if (!(image->format.Is565() || image->format.IsXrgb()) || !imaged.OneToOne()) {
-    image->scaler.emplace(image->format, imaged, kernels_);
-    // Through the socket every frame would carry the whole image anyway. At the picture's own
-    // size finding what changed costs about what it spares: writing the image is the cost, and
-    // the changed pieces are still most of its memory.
-    if (!render && image->shared && !imaged.OneToOne()) {
-      image->damage.emplace(pictureWidth_, pictureHeight_, kernels_);
-    }
+  const picture::TPictureRoute route =
+      picture::RoutePicture(facts, render != nullptr, image->format);
+  if (route.Converted) {
+    // With the server scaling, the image is the picture, only converted.
+    const TPicturePlacement imaged =
+        render ? PlacePicture(pictureWidth_, pictureHeight_, pictureWidth_, pictureHeight_)
+               : placement_;
+    image->scaler.emplace(image->format, imaged);
+    if (route.TracksDamage) image->damage.emplace(pictureWidth_, pictureHeight_);
   }
   image->render = std::move(render);
   image->gc = XCreateGC(window_.Connection, window_.Id, 0, nullptr);
@@ -266,7 +263,7 @@ void TX11Framebuffer::PaintBars() {
   XFillRectangles(window_.Connection, window_.Id, image_->gc, bars, placement_.BarCount);
 }
 
-void TX11Framebuffer::Present() {
+void TX11Framebuffer::Present(simd::TKernelSet kernels) {
   if (!image_) return;
   XImage* image = image_->image;
   if (image_->scaler) {
@@ -275,11 +272,11 @@ void TX11Framebuffer::Present() {
     if (image_->damage) {
       const TSurfaceMemory picture = Surface();
       image_->drawn.clear();
-      image_->damage->Update(picture);
+      image_->damage->Update(picture, kernels);
       image_->scaler->DrawChanged(picture, pixels, image->bytes_per_line, *image_->damage,
-                                  image_->drawn);
+                                  image_->drawn, kernels);
     } else {
-      image_->scaler->Draw(Surface(), pixels, image->bytes_per_line);
+      image_->scaler->Draw(Surface(), pixels, image->bytes_per_line, kernels);
     }
   }
   if (barsDue_) {

@@ -6,38 +6,31 @@
 #include <memory>
 #include <vector>
 
-#include "platform/contract/display_device.h"
 #include "platform/contract/screen_placement.h"
+#include "platform/framework/surface_memory.h"
+#include "platform/picture/picture_route.h"
 #include "platform/x11/x11_window.h"
 #include "simd/kernel_set.h"
 
 namespace platform::x11 {
 
-// Which side scales the picture.
-enum class TScaling {
-  Chosen,     // as above, from what the server offers
-  Server,     // the server wherever it scales exactly (to check it), else the processor
-  Processor,  // the processor always
-};
-
 class TX11Framebuffer {
  public:
-  // For a picture of pictureWidth x pictureHeight in `window` at its size now; the processor's
-  // conversion and scaling run the kernel set that `kernels` holds at each frame. Raises
+  // For a picture of pictureWidth x pictureHeight in `window` at its size now. Raises
   // EPlatformError naming `windowName` when the window's pixels are not a format the picture can be
   // drawn in (not true colour, or neither 16 nor 32 bits a pixel). Without `allowSharedMemory`
   // frames go as they would to a remote display.
   TX11Framebuffer(TX11Window window, int pictureWidth, int pictureHeight,
-                  const simd::TKernelSet* kernels, const char* windowName = "the window",
-                  bool allowSharedMemory = true, TScaling scaling = TScaling::Chosen);
+                  const char* windowName = "the window", bool allowSharedMemory = true,
+                  picture::TScaling scaling = picture::TScaling::Chosen);
   ~TX11Framebuffer();
   TX11Framebuffer(const TX11Framebuffer&) = delete;
   TX11Framebuffer& operator=(const TX11Framebuffer&) = delete;
 
   // Where the frame is composed: ready to be drawn on.
   TSurfaceMemory Surface();
-  // Shows the frame in the window.
-  void Present();
+  // Shows the frame in the window; the processor's conversion and scaling run on `kernels`.
+  void Present(simd::TKernelSet kernels);
   // The window's size now, as its events tell it.
   void Resize(int width, int height);
   // The window's contents were lost: the next frame paints them all again, bars and picture.
@@ -57,7 +50,6 @@ class TX11Framebuffer {
   void PaintBars();
 
   TX11Window window_;
-  const simd::TKernelSet* kernels_;
   const char* windowName_;
   int pictureWidth_;
   int pictureHeight_;
@@ -67,7 +59,7 @@ class TX11Framebuffer {
   TPicturePlacement placement_;
   bool barsDue_ = true;
   bool shareMemory_;  // until the server refuses it
-  TScaling scaling_;
+  picture::TScaling scaling_;
   bool serverHasGpu_;
   std::unique_ptr<TImage> image_;
 };

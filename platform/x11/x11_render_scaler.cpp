@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 #include "platform/x11/x11_error_trap.h"
 
 namespace platform::x11 {
@@ -56,8 +56,8 @@ std::uint16_t Probe(int index) {
 // Sends `pixels`, one picture row or column in the window's format, to `pixmap` as a width x height
 // image at (0, 0).
 void Upload(::Display* display, ::Pixmap pixmap, GC gc, Visual* visual, unsigned depth,
-            const TPictureScaler& scaler, const std::vector<std::uint16_t>& pixels, unsigned width,
-            unsigned height) {
+            const picture::TPictureScaler& scaler, const std::vector<std::uint16_t>& pixels,
+            unsigned width, unsigned height) {
   XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
   if (image == nullptr) return;
   std::vector<char> memory(static_cast<std::size_t>(image->bytes_per_line) * height);
@@ -145,11 +145,11 @@ bool TRenderScaler::DrawsExactly(void* visual, unsigned depth) const {
   // An image of a pixmap has no masks: the window's visual has them.
   XImage* probe = XCreateImage(display, xVisual, depth, ZPixmap, 0, nullptr, 1, 1, 32, 0);
   if (probe == nullptr) return false;
-  const TPixelFormat format{xVisual->red_mask, xVisual->green_mask, xVisual->blue_mask,
-                            probe->bits_per_pixel};
+  const picture::TPixelFormat format{xVisual->red_mask, xVisual->green_mask, xVisual->blue_mask,
+                                     probe->bits_per_pixel};
   XDestroyImage(probe);
   if (!format.Drawable()) return false;
-  const TPictureScaler scaler(format, placement_);
+  const picture::TPictureScaler scaler(format, placement_);
   Upload(display, pixmap_, gc, xVisual, depth, scaler, row, static_cast<unsigned>(pictureWidth), 1);
   Upload(display, pixmap_, gc, xVisual, depth, scaler, column, 1,
          static_cast<unsigned>(pictureHeight));

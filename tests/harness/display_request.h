@@ -3,7 +3,7 @@
 
 #include "app/fire.h"
 #include "app/saver_settings.h"
-#include "platform/contract/display_request.h"
+#include "platform/framework/backend/display_request.h"
 
 namespace harness {
 

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_owners.h"
+#include "simd/kernel_set.h"
 
 // Last: its macros (None, KeyPress ...) would clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -172,7 +173,7 @@ TEST_F(SdlDisplayTest, FallsBackWhenAModeCannotBeHadAndGivesTheScreenBack) {
                     c.failing ? FailAt(*c.failing) : TFaultPoints<Step>());
     EXPECT_EQ(display->Mode(), c.mode);
     EXPECT_EQ(LookAtServer().width, c.width);
-    display->Flip();
+    display->Flip(simd::BestKernelSet());
     display.reset();
     EXPECT_EQ(LookAtServer(), before_);
   }
@@ -229,14 +230,14 @@ TEST(SdlBackendDisplay, FollowsTheWindowsSizeOnlyAsItsEventTellsIt) {
   XResizeWindow(window.Connection, window.Id, 640, 480);
   XSync(window.Connection, False);
   SDL_PumpEvents();
-  display.Flip();
+  display.Flip(simd::BestKernelSet());
   EXPECT_EQ(PixelAt(window, 320, 240), 0x00FF00U) << "the frame composed is not what was shown";
   EXPECT_EQ(display.Placement().Picture, (TRect{0, 0, 800, 600}));
 
   TakeEventsBetweenFrames(backend, window);
   EXPECT_EQ(display.Placement().Picture, (TRect{0, 0, 640, 480}));
   Compose(display.BackSurface(), kRed, 0xFF0000);
-  display.Flip();
+  display.Flip(simd::BestKernelSet());
   EXPECT_EQ(PixelAt(window, 0, 0), 0xFF0000U);
   EXPECT_EQ(PixelAt(window, 639, 479), 0xFF0000U);
 }

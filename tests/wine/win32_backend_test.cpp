@@ -12,6 +12,7 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"
+#include "simd/kernel_set.h"
 #include "testkit.h"
 #include "tests/wine/win32_screen.h"
 
@@ -99,7 +100,7 @@ TEST_F(Win32DisplayTest, FlipShowsTheBackSurfaceOnTheScreen) {
     for (int x = 0; x < surface.Width; ++x) surface.Row(y)[x] = To565(0, 128, 0);
   }
   surface.Row(300)[400] = To565(255, 0, 0);
-  display_->Flip();
+  display_->Flip(simd::BestKernelSet());
 
   HDC screen = GetDC(display_->Window());
   const COLORREF green = GetPixel(screen, 10, 10);

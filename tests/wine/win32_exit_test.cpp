@@ -127,9 +127,9 @@ class ThirdFlipFails : public TDisplayDevice {
     return real_->TextOut(surface, x, y, text, font, brush);
   }
   void ReleaseCanvas() override { real_->ReleaseCanvas(); }
-  void Flip() override {
+  void Flip(simd::TKernelSet kernels) override {
     if (++flips_ == 3) throw EPlatformError("the display was lost");
-    real_->Flip();
+    real_->Flip(kernels);
   }
 
  private:

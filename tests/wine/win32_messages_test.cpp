@@ -12,6 +12,7 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/windows_api.h"
+#include "simd/kernel_set.h"
 #include "tests/wine/win32_screen.h"
 
 namespace platform::win32 {
@@ -52,7 +53,7 @@ class Win32MessagesTest : public testing::Test {
 
 TEST_F(Win32MessagesTest, PaintShowsTheBackSurfaceAgain) {
   FillBackSurface(To565(0, 128, 0));
-  display_->Flip();
+  display_->Flip(simd::BestKernelSet());
   // Something else draws over the window; the back surface changes but is not flipped.
   HWND window = display_->Window();
   HDC target = GetDC(window);

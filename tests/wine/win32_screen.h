@@ -2,7 +2,7 @@
 #pragma once
 
 #include "harness/display_request.h"
-#include "platform/contract/backend.h"
+#include "platform/framework/backend/backend.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform::win32 {

@@ -70,7 +70,7 @@ class X11FramebufferTest : public testing::Test {
         }
       }
     }
-    framebuffer.Present();
+    framebuffer.Present(kBestKernels);
     XSync(display_, False);
   }
 
@@ -119,9 +119,10 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
                         {683, 384, false},  {640, 512, false},  {1366, 768, true},
                         {1920, 1080, true}, {2560, 1440, true}, {3840, 2160, true}};
   const int screen = DefaultScreen(display_);
-  const std::pair<TScaling, std::string> scalings[] = {{TScaling::Server, "server scaling"},
-                                                       {TScaling::Processor, "processor scaling"},
-                                                       {TScaling::Chosen, "chosen scaling"}};
+  const std::pair<picture::TScaling, std::string> scalings[] = {
+      {picture::TScaling::Server, "server scaling"},
+      {picture::TScaling::Processor, "processor scaling"},
+      {picture::TScaling::Chosen, "chosen scaling"}};
   for (const auto& [scaling, scalingName] : scalings) {
     for (const bool shared : {true, false}) {
       for (const Size& size : sizes) {
@@ -131,11 +132,11 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
         ASSERT_LE(size.height, DisplayHeight(display_, screen)) << "run on a 4K screen";
         const ::Window window = MakeWindow(size.width, size.height);
         {
-          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels,
-                                      "the test's window", shared, scaling);
+          TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, "the test's window",
+                                      shared, scaling);
           EXPECT_EQ(framebuffer.SharedMemory(), shared);
-          const bool asked =
-              scaling == TScaling::Server || (scaling == TScaling::Chosen && !shared);
+          const bool asked = scaling == picture::TScaling::Server ||
+                             (scaling == picture::TScaling::Chosen && !shared);
           if (!asked) {
             EXPECT_FALSE(framebuffer.ServerScales());
           } else if (size.serverMustScale) {
@@ -165,7 +166,7 @@ TEST_F(X11FramebufferTest, ShowsThePictureScaledWithBlackBarsAtEverySize) {
 
 TEST_F(X11FramebufferTest, FollowsTheWindowsSizeAndPaintsTheBarsAgainWhenExposed) {
   const ::Window window = MakeWindow(800, 600);
-  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight, &kBestKernels);
+  TX11Framebuffer framebuffer({display_, window}, kWidth, kHeight);
   Draw(framebuffer);
   EXPECT_EQ(WrongPixels(window, 800, 600), 0);
   XResizeWindow(display_, window, 1024, 640);

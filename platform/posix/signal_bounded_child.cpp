@@ -1,4 +1,4 @@
-#include "platform/x11/signal_bounded_child.h"
+#include "platform/posix/signal_bounded_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace platform::x11 {
+namespace platform::posix {
 namespace {
 
 void WaitForChild(pid_t child) {
@@ -59,4 +59,4 @@ TChildEnd RunChildUntilSignal(const std::function<void()>& work, int signalFd) {
   return end;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -6,6 +6,7 @@
 
 #include "platform/framework/graphics.h"
 #include "platform/framework/surface_memory.h"
+#include "simd/kernel_set.h"
 
 namespace platform {
 
@@ -26,8 +27,9 @@ class TDisplayDevice {
                         const TFont& font, TColor brushColor) = 0;
   // The canvas is done with the surface for this frame (a backend may flush pending drawing).
   virtual void ReleaseCanvas() {}
-  // Shows the back surface on the screen.
-  virtual void Flip() = 0;
+  // Shows the back surface on the screen; whatever the display converts or scales on the way runs
+  // on `kernels`, this frame's kernel set.
+  virtual void Flip(simd::TKernelSet kernels) = 0;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // picture rectangle shows the picture pixel that the plain nearest mapping gives it, its channels
 // widened by repeating their top bits, at sizes that divide evenly and at sizes that do not, with
 // every kernel set that this machine runs.
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 constexpr int kWidth = 800;
@@ -75,7 +75,7 @@ TEST(PictureScaler, ShowsEachWindowPixelAsThePlainNearestMappingDoes) {
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(shown.Width() + 3) * bytes;
         std::vector<std::byte> target(static_cast<std::size_t>(pitch * shown.Height()),
                                       std::byte{0xA5});
-        TPictureScaler(f.format, placement, &kernels).Draw(picture, target.data(), pitch);
+        TPictureScaler(f.format, placement).Draw(picture, target.data(), pitch, kernels);
         long wrong = 0;
         long paddingTouched = 0;
         for (int y = 0; y < shown.Height(); ++y) {
@@ -111,7 +111,7 @@ TEST(PictureScaler, FullScaleStaysFullScaleAndBlackStaysBlack) {
   const TSurfaceMemory picture{pixels, 6, 6, 1};
   std::uint32_t out[6] = {};
   TPictureScaler(format, PlacePicture(6, 1, 6, 1))
-      .Draw(picture, reinterpret_cast<std::byte*>(out), sizeof out);
+      .Draw(picture, reinterpret_cast<std::byte*>(out), sizeof out, simd::TKernelSet::Portable);
   EXPECT_EQ(out[0], 0xFFFFFFu);
   EXPECT_EQ(out[1], 0x000000u);
   EXPECT_EQ(out[2], 0xFF0000u);
@@ -130,4 +130,4 @@ TEST(PixelFormat, DrawableOnlyInTrueColourAt16Or32Bits) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::picture

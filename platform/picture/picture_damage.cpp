@@ -1,12 +1,11 @@
-#include "platform/x11/picture_damage.h"
+#include "platform/picture/picture_damage.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::x11 {
-TPictureDamage::TPictureDamage(int width, int height, const simd::TKernelSet* kernels)
-    : kernels_(kernels),
-      width_(width),
+namespace platform::picture {
+TPictureDamage::TPictureDamage(int width, int height)
+    : width_(width),
       height_(height),
       across_((width + kTile - 1) / kTile),
       down_((height + kTile - 1) / kTile),
@@ -14,7 +13,7 @@ TPictureDamage::TPictureDamage(int width, int height, const simd::TKernelSet* ke
       changed_(static_cast<std::size_t>(across_) * down_, 1),
       pieces_(static_cast<std::size_t>(across_) * height, 1) {}
 
-int TPictureDamage::Update(const TSurfaceMemory& picture) {
+int TPictureDamage::Update(const TSurfaceMemory& picture, simd::TKernelSet kernels) {
   std::fill(changed_.begin(), changed_.end(), std::uint8_t{0});
   for (int y = 0; y < height_; ++y) {
     std::uint8_t* pieces = pieces_.data() + static_cast<std::ptrdiff_t>(y) * across_;
@@ -24,7 +23,7 @@ int TPictureDamage::Update(const TSurfaceMemory& picture) {
       std::memcpy(last, picture.Row(y), static_cast<std::size_t>(width_) * sizeof(std::uint16_t));
       std::fill(pieces, pieces + across_, std::uint8_t{1});
     } else {
-      simd::TakeChangedPieces(*kernels_, picture.Row(y), last, width_, pieces);
+      simd::TakeChangedPieces(kernels, picture.Row(y), last, width_, pieces);
     }
     std::uint8_t* tiles = changed_.data() + static_cast<std::ptrdiff_t>(y / kTile) * across_;
     for (int column = 0; column < across_; ++column) tiles[column] |= pieces[column];
@@ -33,4 +32,4 @@ int TPictureDamage::Update(const TSurfaceMemory& picture) {
   return static_cast<int>(std::count(changed_.begin(), changed_.end(), std::uint8_t{1}));
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -4,7 +4,7 @@
 // the process's, so one pipe routes them at a time.
 #pragma once
 
-namespace platform::x11 {
+namespace platform::posix {
 
 class TSignalPipe {
  public:
@@ -26,4 +26,4 @@ class TSignalPipe {
   int ends_[2] = {-1, -1};
 };
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -1,4 +1,4 @@
-#include "platform/x11/signal_pipe.h"
+#include "platform/posix/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "platform/framework/errors.h"
 
-namespace platform::x11 {
+namespace platform::posix {
 namespace {
 
 constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
@@ -55,4 +55,4 @@ bool TSignalPipe::TakeSignals() {
   return signalled;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::posix

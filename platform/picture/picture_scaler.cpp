@@ -1,11 +1,11 @@
-#include "platform/x11/picture_scaler.h"
+#include "platform/picture/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "simd/widen_xrgb.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 // A channel of `bits` bits as a byte, its top bits repeated below it (so that full scale stays
@@ -28,23 +28,8 @@ std::uint32_t Widen(unsigned value, int bits, unsigned long mask) {
 
 }  // namespace
 
-bool TPixelFormat::Drawable() const {
-  return RedMask != 0 && GreenMask != 0 && BlueMask != 0 &&
-         (BitsPerPixel == 16 || BitsPerPixel == 32);
-}
-
-bool TPixelFormat::Is565() const {
-  return BitsPerPixel == 16 && RedMask == 0xF800 && GreenMask == 0x07E0 && BlueMask == 0x001F;
-}
-
-bool TPixelFormat::IsXrgb() const {
-  return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0x00FF00 && BlueMask == 0x0000FF;
-}
-
-TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
-                               const simd::TKernelSet* kernels)
-    : kernels_(kernels),
-      bytesPerPixel_(format.BitsPerPixel / 8),
+TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement)
+    : bytesPerPixel_(format.BitsPerPixel / 8),
       sameWidth_(placement.Picture.Width() == placement.PictureWidth),
       xrgb_(format.IsXrgb()) {
   for (unsigned v = 0; v < 32; ++v) {
@@ -82,23 +67,23 @@ TPictureScaler::TPictureScaler(const TPixelFormat& format, const TPicturePlaceme
   rowFirst_ = boundaries(sourceRow_, placement.PictureHeight, 1);
 }
 
-void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target,
-                          std::ptrdiff_t pitch) const {
+void TPictureScaler::Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
+                          simd::TKernelSet kernels) const {
   if (bytesPerPixel_ == 4) {
-    DrawAs<std::uint32_t>(picture, target, pitch, nullptr);
+    DrawAs<std::uint32_t>(picture, target, pitch, nullptr, kernels);
   } else {
-    DrawAs<std::uint16_t>(picture, target, pitch, nullptr);
+    DrawAs<std::uint16_t>(picture, target, pitch, nullptr, kernels);
   }
 }
 
 void TPictureScaler::DrawChanged(const TSurfaceMemory& picture, std::byte* target,
                                  std::ptrdiff_t pitch, const TPictureDamage& damage,
-                                 std::vector<TRect>& drawn) const {
+                                 std::vector<TRect>& drawn, simd::TKernelSet kernels) const {
   ChangedRectangles(damage, drawn);
   if (bytesPerPixel_ == 4) {
-    DrawAs<std::uint32_t>(picture, target, pitch, &damage);
+    DrawAs<std::uint32_t>(picture, target, pitch, &damage, kernels);
   } else {
-    DrawAs<std::uint16_t>(picture, target, pitch, &damage);
+    DrawAs<std::uint16_t>(picture, target, pitch, &damage, kernels);
   }
 }
 
@@ -140,7 +125,7 @@ int TPictureScaler::WindowRow(int y) const {
 // converted into the first window row that shows it and copied into the others.
 template <class TOut>
 void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-                            const TPictureDamage* damage) const {
+                            const TPictureDamage* damage, simd::TKernelSet kernels) const {
   const int height = static_cast<int>(rowFirst_.size()) - 1;
   for (int y = 0; y < height; ++y) {
     const int first = WindowRow(y);
@@ -150,7 +135,7 @@ void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target, st
         [damage, y](int column) { return damage == nullptr || damage->PieceChanged(column, y); });
     std::byte* row = target + static_cast<std::ptrdiff_t>(first) * pitch;
     for (const auto& [left, right] : runs_) {
-      DrawSpan(picture.Row(y), reinterpret_cast<TOut*>(row), left, right);
+      DrawSpan(picture.Row(y), reinterpret_cast<TOut*>(row), left, right, kernels);
     }
     for (int repeat = first + 1; repeat < end; ++repeat) {
       std::byte* copy = target + static_cast<std::ptrdiff_t>(repeat) * pitch;
@@ -164,22 +149,23 @@ void TPictureScaler::DrawAs(const TSurfaceMemory& picture, std::byte* target, st
 }
 
 template <class TOut>
-void TPictureScaler::DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const {
+void TPictureScaler::DrawSpan(const std::uint16_t* in, TOut* out, int left, int right,
+                              simd::TKernelSet kernels) const {
   const std::int32_t* columns = sourceColumn_.data() + left;
   const int count = right - left;
   const std::uint16_t* from = in + columns[0];
   TOut* to = out + left;
   if constexpr (sizeof(TOut) == 4) {
     if (xrgb_ && sameWidth_) {
-      simd::WidenRowToXrgb(*kernels_, from, count, to);
+      simd::WidenRowToXrgb(kernels, from, count, to);
       return;
     }
     if (xrgb_ && enlarged_) {
-      simd::StretchRowToXrgb(*kernels_, from, columns, count, to, widened_.data());
+      simd::StretchRowToXrgb(kernels, from, columns, count, to, widened_.data());
       return;
     }
   }
   for (int x = 0; x < count; ++x) to[x] = static_cast<TOut>(Pixel(from[columns[x] - columns[0]]));
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture

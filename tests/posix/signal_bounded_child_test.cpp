@@ -1,7 +1,7 @@
 // Work run in a child until a termination signal: the work's end is waited for, and a signal
 // ends the child with everything it forked, also work that never ends by itself. Where it does
 // not, the test ends what it started itself and fails within seconds.
-#include "platform/x11/signal_bounded_child.h"
+#include "platform/posix/signal_bounded_child.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <csignal>
 #include <future>
 
-namespace platform::x11 {
+namespace platform::posix {
 namespace {
 
 struct TPipe {
@@ -144,4 +144,4 @@ TEST(SignalBoundedChild, TheChildTakesTheSignalsDefaultActions) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -8,43 +8,30 @@
 #include <utility>
 #include <vector>
 
-#include "platform/contract/display_device.h"
 #include "platform/contract/screen_placement.h"
-#include "platform/x11/picture_damage.h"
+#include "platform/framework/surface_memory.h"
+#include "platform/picture/picture_damage.h"
+#include "platform/picture/pixel_format.h"
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
-
-// A true-colour pixel format as an X image has it, in the host's byte order.
-struct TPixelFormat {
-  unsigned long RedMask = 0;
-  unsigned long GreenMask = 0;
-  unsigned long BlueMask = 0;
-  int BitsPerPixel = 0;
-
-  // Whether the picture can be drawn in it: a mask for each channel, 16 or 32 bits a pixel.
-  bool Drawable() const;
-  // Whether it is the picture's own format, so that the picture goes to it as it is.
-  bool Is565() const;
-  // Whether it is x8r8g8b8, into which a frame can be composed as it is into 5-6-5.
-  bool IsXrgb() const;
-};
+namespace platform::picture {
 
 class TPictureScaler {
  public:
   // For pictures of `placement`'s picture size, shown at its picture rectangle. `format` must be
   // drawable.
-  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement,
-                 const simd::TKernelSet* kernels = &simd::kPortableKernelSet);
+  TPictureScaler(const TPixelFormat& format, const TPicturePlacement& placement);
 
   // Draws `picture` into `target`, the picture rectangle's top-left pixel, rows `pitch` bytes
-  // apart; the bars are not touched.
-  void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch) const;
+  // apart; the bars are not touched. x8r8g8b8 is widened by the kernels of `kernels`.
+  void Draw(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
+            simd::TKernelSet kernels) const;
   // The same for the window pixels of the tiles that `damage` found changed, alone; adds the
   // rectangle of each run of changed tiles in a row of tiles to `drawn`, counted from the picture
   // rectangle's top-left pixel. The picture is the one the damage was found in.
   void DrawChanged(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-                   const TPictureDamage& damage, std::vector<TRect>& drawn) const;
+                   const TPictureDamage& damage, std::vector<TRect>& drawn,
+                   simd::TKernelSet kernels) const;
 
   // One picture pixel in the format.
   std::uint32_t Pixel(std::uint16_t p) const {
@@ -56,7 +43,7 @@ class TPictureScaler {
   void ChangedRectangles(const TPictureDamage& damage, std::vector<TRect>& drawn) const;
   template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
-              const TPictureDamage* damage) const;
+              const TPictureDamage* damage, simd::TKernelSet kernels) const;
   // Puts the runs of columns of tiles for which `changed(column)` holds, as window columns, in
   // runs_.
   template <class TChanged>
@@ -65,9 +52,9 @@ class TPictureScaler {
   int WindowRow(int y) const;
   // Window columns left .. right - 1 of one row, from the picture row `in`.
   template <class TOut>
-  void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right) const;
+  void DrawSpan(const std::uint16_t* in, TOut* out, int left, int right,
+                simd::TKernelSet kernels) const;
 
-  const simd::TKernelSet* kernels_;  // read at each frame
   int bytesPerPixel_;
   std::array<std::uint32_t, 32> red_{};
   std::array<std::uint32_t, 64> green_{};
@@ -83,4 +70,4 @@ class TPictureScaler {
   mutable std::vector<std::pair<int, int>> runs_;  // a picture row's runs of pieces to draw
 };
 
-}  // namespace platform::x11
+}  // namespace platform::picture

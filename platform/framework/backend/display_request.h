@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "simd/kernel_set.h"
-
 namespace platform {
 
 struct TDisplayRequest {
@@ -17,9 +15,6 @@ struct TDisplayRequest {
   // it is.
   bool FixedSize = true;
   bool FixedBitCount = true;
-  // The kernel set of the display's own work on the picture (converting, scaling), read at each
-  // frame; never null (TDXDraw::Kernels).
-  const simd::TKernelSet* Kernels = &simd::kPortableKernelSet;
 };
 
 }  // namespace platform

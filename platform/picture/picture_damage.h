@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/contract/display_device.h"
+#include "platform/framework/surface_memory.h"
 #include "simd/changed_pieces.h"
 #include "simd/kernel_set.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 
 class TPictureDamage {
  public:
@@ -20,17 +20,16 @@ class TPictureDamage {
   // cut short.
   static constexpr int kTile = simd::kPiecePixels;
 
-  // For pictures of width x height; the comparison runs the kernel set that `kernels` holds at
-  // each Update.
-  TPictureDamage(int width, int height, const simd::TKernelSet* kernels);
+  // For pictures of width x height.
+  TPictureDamage(int width, int height);
 
   int Across() const { return across_; }
   int Down() const { return down_; }
   // The next Update reports every tile changed, whatever it finds (the window lost its contents).
   void MarkAll() { all_ = true; }
-  // Compares `picture` (of the size given) with the last one seen, piece by piece, and keeps it;
-  // returns how many tiles changed.
-  int Update(const TSurfaceMemory& picture);
+  // Compares `picture` (of the size given) with the last one seen, piece by piece, with the
+  // kernels of `kernels`, and keeps it; returns how many tiles changed.
+  int Update(const TSurfaceMemory& picture, simd::TKernelSet kernels);
   // Whether tile (column, row) changed at the last Update.
   bool Changed(int column, int row) const {
     return changed_[static_cast<std::size_t>(row) * across_ + column] != 0;
@@ -41,7 +40,6 @@ class TPictureDamage {
   }
 
  private:
-  const simd::TKernelSet* kernels_;
   int width_;
   int height_;
   int across_;
@@ -52,4 +50,4 @@ class TPictureDamage {
   std::vector<std::uint8_t> pieces_;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/contract/display_device.h"
-#include "platform/contract/display_request.h"
+#include "platform/framework/backend/display_device.h"
+#include "platform/framework/backend/display_request.h"
 #include "platform/framework/system_calls.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace platform::x11 {
+namespace platform::posix {
 
 enum class TChildEnd {
   Finished,    // the work returned, or its process ended by itself
@@ -18,4 +18,4 @@ enum class TChildEnd {
 // with _exit once `work` returns: nothing of the parent's is torn down twice.
 TChildEnd RunChildUntilSignal(const std::function<void()>& work, int signalFd);
 
-}  // namespace platform::x11
+}  // namespace platform::posix
