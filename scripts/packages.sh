@@ -22,9 +22,9 @@ PACKAGE_PACKAGES="git dpkg-dev debhelper build-essential libgtest-dev lintian de
 # The Windows saver: the cross compiler, and Wine (with its fonts) with what its tests use.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 fonts-wine googletest xvfb xauth xdotool imagemagick
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"
-# bench/idle-cost: the X server, the peer it measures beside the saver, and what its frame
-# counter is built with.
-BENCH_PACKAGES="xvfb xscreensaver-data-extra libxdamage-dev"
+# bench/idle-cost: the X server, the peer it measures beside the saver, xwininfo to see that the
+# peer draws in the window it is given, and what its frame counter is built with.
+BENCH_PACKAGES="xvfb xscreensaver-data-extra x11-utils libxdamage-dev"
 # scripts/check-clean-system.sh, on the machine that runs it: the fresh systems it makes and
 # enters, Debian's own tools that build and test the package in clean systems, and the display,
 # screenshot and key of its run of the saver.
