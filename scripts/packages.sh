@@ -3,14 +3,16 @@
 # apt-get line and fails.
 
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev libxext-dev libxrandr-dev libxss-dev libxrender-dev fonts-dejavu-core libpng-dev"
+  libx11-dev libxext-dev libxrandr-dev libxss-dev libxrender-dev fonts-dejavu-core libpng-dev
+  libwayland-dev wayland-protocols libxkbcommon-dev"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool imagemagick x11-utils
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils procps xsecurelock xscreensaver
   dbus-daemon dbus-bin python3-dbus python3-gi passwd util-linux clang libclang-rt-14-dev
   mate-screensaver dconf-gsettings-backend libglib2.0-bin desktop-file-utils"
-# The saver on headless Wayland compositors through Xwayland (tests/e2e/saver_wayland_e2e.sh):
-# the compositors, their screenshot tools, and sway's background painter.
-WAYLAND_PACKAGES="sway swaybg grim weston xwayland util-linux passwd x11-xserver-utils"
+# The saver on headless Wayland compositors, natively and through Xwayland
+# (tests/e2e/saver_wayland_native_e2e.sh, saver_wayland_e2e.sh): the compositors, their screenshot
+# tools, sway's background painter, and wtype for keys.
+WAYLAND_PACKAGES="sway swaybg grim weston xwayland wtype util-linux passwd x11-xserver-utils"
 # Only tests/e2e/saver_desktops_wayland.sh, run by hand: GNOME's and KDE's compositors.
 DESKTOP_WAYLAND_PACKAGES="mutter kwin-wayland dbus-daemon pipewire"
 # The formatting and clang-tidy checks (scripts/check-style.sh).

@@ -10,24 +10,21 @@ TBackendChoice ChooseLinuxBackend(const TEnvironmentReader& read) {
     return text != nullptr ? text : "";
   };
   if (const std::string window = value(locker::kLockerWindowVariable); !window.empty()) {
-    return {TLinuxBackend::LockerWindow, window, {}};
+    return {TLinuxBackend::LockerWindow, window, false, {}};
   }
-  // The saver's mode, guardian, covers and blank watch are X11's: on a Wayland session too it runs
-  // through Xwayland, whatever driver the environment asks SDL for.
-  if (!value("DISPLAY").empty()) return {TLinuxBackend::X11FullScreen, {}, {}};
-  if (!value("WAYLAND_DISPLAY").empty()) {
-    return {TLinuxBackend::None,
-            {},
-            "the session has no X server (WAYLAND_DISPLAY is set, DISPLAY is not): start "
-            "Xwayland, or run the saver in an X session"};
-  }
+  const bool x11 = !value("DISPLAY").empty();
+  // A user who asks SDL for X11 gets the X11 saver, through Xwayland on a Wayland session.
+  if (x11 && value("SDL_VIDEODRIVER") == "x11") return {TLinuxBackend::X11FullScreen, {}, false, {}};
+  if (!value("WAYLAND_DISPLAY").empty()) return {TLinuxBackend::Wayland, {}, x11, {}};
+  if (x11) return {TLinuxBackend::X11FullScreen, {}, false, {}};
   // Without a session's display SDL would fall back to drivers that show nothing at all.
   if (value("SDL_VIDEODRIVER").empty()) {
     return {TLinuxBackend::None,
             {},
+            false,
             "no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
   }
-  return {TLinuxBackend::SdlDriver, {}, {}};
+  return {TLinuxBackend::SdlDriver, {}, false, {}};
 }
 
 }  // namespace platform

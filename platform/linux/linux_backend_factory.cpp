@@ -7,6 +7,8 @@
 #include "platform/linux/backend_choice.h"
 #include "platform/locker/locker_window_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/wayland/wayland_backend.h"
+#include "platform/wayland/wayland_connection.h"
 
 namespace platform {
 
@@ -18,6 +20,13 @@ std::unique_ptr<TBackend> CreateBackend() {
   switch (choice.Backend) {
     case TLinuxBackend::LockerWindow:
       return std::make_unique<locker::TLockerWindowBackend>(choice.LockerWindow);
+    case TLinuxBackend::Wayland:
+      try {
+        return std::make_unique<wayland::TWaylandBackend>();
+      } catch (const wayland::EWaylandUnavailable&) {
+        if (!choice.FallBackToX11) throw;
+      }
+      return std::make_unique<sdl::TSdlBackend>(sdl::TSdlVideoDriver::X11);
     case TLinuxBackend::X11FullScreen:
       return std::make_unique<sdl::TSdlBackend>(sdl::TSdlVideoDriver::X11);
     case TLinuxBackend::SdlDriver:

@@ -33,14 +33,16 @@ class TPictureScaler {
                    const TPictureDamage& damage, std::vector<TRect>& drawn,
                    simd::TKernelSet kernels) const;
 
+  // The rectangles that DrawChanged adds for `damage`, without drawing: what a window system that
+  // is told the damage of each frame is told.
+  void ChangedRectangles(const TPictureDamage& damage, std::vector<TRect>& drawn) const;
+
   // One picture pixel in the format.
   std::uint32_t Pixel(std::uint16_t p) const {
     return red_[p >> 11] | green_[(p >> 5) & 0x3F] | blue_[p & 0x1F];
   }
 
  private:
-  // The rectangles that DrawChanged adds.
-  void ChangedRectangles(const TPictureDamage& damage, std::vector<TRect>& drawn) const;
   template <class TOut>
   void DrawAs(const TSurfaceMemory& picture, std::byte* target, std::ptrdiff_t pitch,
               const TPictureDamage* damage, simd::TKernelSet kernels) const;

@@ -35,6 +35,7 @@
 #   running PID               whether the process runs (a zombie has ended)
 #   check_picture NAME AREA   a screenshot of WxH+X+Y holds the picture scaled into it with bars
 #                             (the shot kept as $work/NAME.png and NAME.ppm)
+#   check_picture_shot NAME AREA  the same for a screenshot $work/NAME.png taken otherwise
 #   make_test_user PREFIX     a user of the test's own with a home in /tmp (root only), for
 #                             daemons that refuse root: sets test_user and test_home
 #   as_test_user CMD...       runs CMD as that user, in its home, on the test's display
@@ -171,10 +172,15 @@ running() {
 # settings dialogs' previews, where scaling leaves few pixels of the field and of the text; the
 # Wine tests, which see it only full screen, ask more (wine_session.sh).
 check_picture() {
+  import -window root -crop "$2" +repage "$work/$1.png" || fail "screenshot failed"
+  check_picture_shot "$@"
+}
+
+# The same checks of a screenshot taken already as $work/NAME.png (of the area WxH+X+Y alone).
+check_picture_shot() {
   local name=$1 area=$2
   [ -n "${probe:-}" ] || fail "no screen_probe to look at the screen with"
-  import -window root -crop "$area" +repage "$work/$name.png" &&
-    convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot failed"
+  convert "$work/$name.png" -depth 8 "$work/$name.ppm" || fail "screenshot unreadable"
   [ -n "${SHOT_DIR:-}" ] && cp "$work/$name.png" "$SHOT_DIR/${shot_prefix:-}$name.png"
   local width=${area%%x*} rest=${area#*x} height
   height=${rest%%+*}

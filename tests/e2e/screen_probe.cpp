@@ -3,6 +3,8 @@
 //   size=W,H  picture=L,T,R,B (box of lit pixels, inclusive)  credit=L,T,R,B (box of the text's
 //   upper part in the picture's top-right corner)  credit_green=N (pixels there with green well
 //   above red and blue)  stray=N (pixels outside the text with any red or blue)  lit=N
+//   off565=N (pixels of a colour that no 5-6-5 one widens to: a picture blurred on its way, by a
+//   scaling that filters, shows them at its cells' edges)
 //   With two files it prints changed=N, the number of pixels that differ, and with a box
 //   L,T,R,B after them also box_changed=N, the number that differ inside it (inclusive).
 #include <algorithm>
@@ -55,6 +57,13 @@ struct Box {
 
 bool Lit(const unsigned char* p) {
   return p[0] != 0 || p[1] != 0 || p[2] != 0;
+}
+
+// Whether an 8-bit channel is one of `bits` bits widened by repeating its top bits.
+bool Widened(unsigned char value, int bits) {
+  const unsigned narrow = value >> (8 - bits);
+  const unsigned wide = (narrow << (8 - bits)) | (narrow >> (2 * bits - 8));
+  return wide == value;
 }
 
 }  // namespace
@@ -126,10 +135,12 @@ int main(int argc, char** argv) {
   Box textBox = credit;
   if (credit.right >= 0) textBox.bottom = originY + pictureHeight / 30;
   long stray = 0;
+  long off565 = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const unsigned char* p = image.At(x, y);
       if ((p[0] != 0 || p[2] != 0) && !textBox.Inside(x, y)) ++stray;
+      if (!Widened(p[0], 5) || !Widened(p[1], 6) || !Widened(p[2], 5)) ++off565;
     }
   }
   std::cout << "size=" << image.width << "," << image.height << "\n"
@@ -137,6 +148,7 @@ int main(int argc, char** argv) {
             << "credit=" << credit.Text() << "\n"
             << "credit_green=" << creditGreen << "\n"
             << "stray=" << stray << "\n"
-            << "lit=" << lit << "\n";
+            << "lit=" << lit << "\n"
+            << "off565=" << off565 << "\n";
   return 0;
 }

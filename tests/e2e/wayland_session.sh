@@ -2,24 +2,29 @@
 # user (sway refuses root) in private mount and network namespaces with a /tmp of their own, so
 # that its Xwayland meets no other X server (X sockets live in /tmp and in the abstract socket
 # namespace, which is the network namespace's). Sourced by a test script after e2e_common.sh.
-#   wayland_available COMPOSITOR       root, the compositor, Xwayland, and namespaces to be had
+#   wayland_available COMPOSITOR [native]  root, the compositor, Xwayland (unless native), and
+#                                      namespaces to be had
 #   enter_wayland_sandbox SCRIPT ARGS  re-runs SCRIPT with ARGS inside the namespaces, as the test
 #                                      user (made for the run unless it exists), and returns its
 #                                      status; the user made is removed again
-#   start_compositor COMPOSITOR        inside: starts sway or weston on a 1920 x 1080 output
+#   start_compositor COMPOSITOR [native]  inside: starts sway or weston on a 1920 x 1080 output
 #                                      with a red background (or mutter or kwin_wayland, with a
 #                                      session bus, as they come); exports WAYLAND_DISPLAY and
-#                                      DISPLAY (and SWAYSOCK); sets compositor_pid
+#                                      DISPLAY (and SWAYSOCK); sets compositor_pid. With native:
+#                                      no Xwayland and no DISPLAY, and sway with two outputs
+#                                      side by side (HEADLESS-1 at the origin, HEADLESS-2 right)
 #   compositor_outputs                 the outputs as the compositor reports them (sway)
-#   wayland_shot PNG                   a screenshot of the whole output (grim, weston's
-#                                      screenshooter); status 2 where there is no way here
+#   wayland_shot PNG [OUTPUT]          a screenshot of the whole output (grim, weston's
+#                                      screenshooter), or of one output by name (sway); status 2
+#                                      where there is no way here
 #   stop_compositor                    ends it
 wayland_user=quorvane-wayland-test
 compositor_pid=""
 compositor=""
 
 wayland_available() {
-  [ "$(id -u)" -eq 0 ] && command -v "$1" >/dev/null && command -v Xwayland >/dev/null &&
+  [ "$(id -u)" -eq 0 ] && command -v "$1" >/dev/null &&
+    { [ "${2:-}" = native ] || command -v Xwayland >/dev/null; } &&
     command -v setpriv >/dev/null && command -v useradd >/dev/null &&
     unshare --mount --net true 2>/dev/null
 }
@@ -73,6 +78,17 @@ enter_wayland_sandbox() {
 }
 
 write_sway_config() {
+  if [ "${2:-}" = native ]; then
+    # No DISPLAY: the line's second field is then empty, which read takes as the third's place.
+    cat >"$1" <<'CONF'
+output * resolution 1920x1080 bg #ff0000 solid_color
+output HEADLESS-1 position 0 0
+output HEADLESS-2 position 1920 0
+xwayland disable
+exec sh -c 'echo "$WAYLAND_DISPLAY - $SWAYSOCK" >/tmp/compositor.env'
+CONF
+    return
+  fi
   cat >"$1" <<'CONF'
 output * resolution 1920x1080 bg #ff0000 solid_color
 xwayland enable
@@ -81,9 +97,11 @@ CONF
 }
 
 write_weston_config() {
-  cat >"$1" <<'CONF'
+  local xwayland=true
+  [ "${2:-}" = native ] && xwayland=false
+  cat >"$1" <<CONF
 [core]
-xwayland=true
+xwayland=$xwayland
 [shell]
 background-color=0xffff0000
 panel-position=none
@@ -95,21 +113,26 @@ CONF
 
 start_compositor() {
   compositor=$1
-  local log=/tmp/compositor.log
+  local mode=${2:-} log=/tmp/compositor.log outputs=1 xwayland=(--xwayland)
+  [ "$mode" = native ] && outputs=2 && xwayland=()
   case "$compositor" in
     sway)
-      write_sway_config /tmp/sway.config
-      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        sway --config /tmp/sway.config >"$log" 2>&1 &
+      write_sway_config /tmp/sway.config "$mode"
+      WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=$outputs WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman sway ${SWAY_DEBUG:+-d} --config /tmp/sway.config >"$log" 2>&1 &
       compositor_pid=$!
       ;;
     weston)
       # --debug: weston lets its screenshooter (a client) take the output only then.
-      write_weston_config /tmp/weston.ini
-      weston --config=/tmp/weston.ini --backend=headless-backend.so --use-pixman --xwayland \
+      write_weston_config /tmp/weston.ini "$mode"
+      weston --config=/tmp/weston.ini --backend=headless-backend.so --use-pixman "${xwayland[@]}" \
         --width=1920 --height=1080 --socket=wayland-quorvane --debug >"$log" 2>&1 &
       compositor_pid=$!
-      echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
+      if [ "$mode" = native ]; then
+        echo "wayland-quorvane -" >/tmp/compositor.env.wanted
+      else
+        echo "wayland-quorvane :0" >/tmp/compositor.env.wanted
+      fi
       ;;
     mutter | kwin_wayland)
       # GNOME's and KDE's compositors want a session bus; software GL draws.
@@ -134,7 +157,7 @@ start_compositor() {
     case "$compositor" in
       sway) [ -s /tmp/compositor.env ] && break ;;
       weston | mutter | kwin_wayland) [ -S /tmp/runtime/wayland-quorvane ] &&
-        [ -S /tmp/.X11-unix/X0 ] &&
+        { [ "$mode" = native ] || [ -S /tmp/.X11-unix/X0 ]; } &&
         mv /tmp/compositor.env.wanted /tmp/compositor.env && break ;;
     esac
     sleep 0.05
@@ -142,6 +165,10 @@ start_compositor() {
   [ -s /tmp/compositor.env ] || fail "$compositor did not come up within 20 s"
   read -r WAYLAND_DISPLAY DISPLAY SWAYSOCK </tmp/compositor.env
   export WAYLAND_DISPLAY DISPLAY SWAYSOCK
+  if [ "$mode" = native ]; then
+    unset DISPLAY
+    return 0
+  fi
   # mutter's Xwayland takes only clients with its cookie.
   local cookie
   for cookie in /tmp/runtime/.mutter-Xwaylandauth.*; do
@@ -165,7 +192,7 @@ compositor_outputs() {
 
 wayland_shot() {
   case "$compositor" in
-    sway) grim "$1" ;;
+    sway) grim ${2:+-o "$2"} "$1" ;;
     weston)
       # The screenshooter writes wayland-screenshot-<time>.png into its current folder.
       local folder

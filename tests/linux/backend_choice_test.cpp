@@ -10,7 +10,8 @@
 namespace platform {
 
 void PrintTo(TLinuxBackend backend, std::ostream* out) {
-  constexpr const char* kNames[] = {"LockerWindow", "X11FullScreen", "SdlDriver", "None"};
+  constexpr const char* kNames[] = {"LockerWindow", "Wayland", "X11FullScreen", "SdlDriver",
+                                    "None"};
   *out << kNames[static_cast<int>(backend)];
 }
 
@@ -30,6 +31,7 @@ struct TCase {
   TEnvironment Environment;
   TLinuxBackend Backend;
   const char* Detail;  // the locker's window, or a piece of the refusal
+  bool FallBackToX11 = false;
 };
 
 TEST(BackendChoice, FollowsTheEnvironmentWithEmptyValuesUnset) {
@@ -47,15 +49,29 @@ TEST(BackendChoice, FollowsTheEnvironmentWithEmptyValuesUnset) {
        TLinuxBackend::X11FullScreen,
        ""},
       {"an X display", {{"DISPLAY", ":0"}}, TLinuxBackend::X11FullScreen, ""},
-      {"Xwayland, whatever SDL is asked for",
+      {"a Wayland session with Xwayland",
+       {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+       TLinuxBackend::Wayland,
+       "",
+       true},
+      {"a Wayland session with Xwayland, SDL asked for Wayland",
        {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"SDL_VIDEODRIVER", "wayland"}},
+       TLinuxBackend::Wayland,
+       "",
+       true},
+      {"Xwayland, as SDL is asked for X11",
+       {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"SDL_VIDEODRIVER", "x11"}},
        TLinuxBackend::X11FullScreen,
        ""},
-      {"Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}}, TLinuxBackend::None, "no X server"},
+      {"X11 asked for with no X display",
+       {{"WAYLAND_DISPLAY", "wayland-0"}, {"SDL_VIDEODRIVER", "x11"}},
+       TLinuxBackend::Wayland,
+       ""},
+      {"Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}}, TLinuxBackend::Wayland, ""},
       {"Wayland and an empty DISPLAY",
        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}},
-       TLinuxBackend::None,
-       "no X server"},
+       TLinuxBackend::Wayland,
+       ""},
       {"another SDL driver",
        {{"SDL_VIDEODRIVER", "kmsdrm"}, {"WAYLAND_DISPLAY", ""}},
        TLinuxBackend::SdlDriver,
@@ -73,6 +89,7 @@ TEST(BackendChoice, FollowsTheEnvironmentWithEmptyValuesUnset) {
     SCOPED_TRACE(c.What);
     const TBackendChoice choice = ChooseIn(c.Environment);
     EXPECT_EQ(choice.Backend, c.Backend);
+    EXPECT_EQ(choice.FallBackToX11, c.FallBackToX11);
     if (c.Backend == TLinuxBackend::LockerWindow) {
       EXPECT_EQ(choice.LockerWindow, c.Detail);
     }

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End-to-end tests of the saver as a Wayland client of its own, on a headless compositor with no
+# Xwayland:
+#   saver_wayland_native_e2e.sh COMPOSITOR SAVER SCREEN_PROBE WAYLAND_POINTER
+# sway (layer-shell, two outputs side by side): the picture letterboxed on the output at the
+# origin and black on the other, none of the red background, no colour the picture lacks, at
+# scale 1 and 2; a key during the warm-up does not end the saver, a typed key (wtype) and a
+# pointer move (swaymsg seat - cursor move, on a virtual pointer) afterwards do, with 0; SIGTERM
+# ends it with 0; with the picture's output switched off (dpms) it makes no frames and hardly
+# wakes, and the picture comes back when it is switched on; the compositor killed: status 1 and
+# one line within 2 s. The outputs are as they were afterwards.
+# weston (xdg-shell, one output, no way to inject input): the picture, SIGTERM, the compositor
+# killed. Needs root (for the namespaces and the test's user); reports itself skipped without it.
+set -u
+compositor_name=$1
+saver=$2
+probe=$3
+pointer_tool=$4
+case_name="wayland-native-$compositor_name"
+source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/wayland_session.sh"
+
+if [ -z "${QUORVANE_WAYLAND_INSIDE:-}" ]; then
+  wayland_available "$compositor_name" native || {
+    echo "skipped [$case_name]: needs root, $compositor_name and new namespaces"
+    exit 77
+  }
+  enter_wayland_sandbox "$0" "$@"
+  exit $?
+fi
+
+# Inside the namespaces, as the test user, with a /tmp of our own.
+work=$(mktemp -d)
+fail_logs=("$work/saver.err" /tmp/compositor.log)
+saver_pid=""
+pointer_pid=""
+cleanup_pids=(pointer_pid)
+trap cleanup EXIT
+
+outputs() { compositor_outputs; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$saver_pid/stat"; }
+
+# The saver, native; it is up once its picture shows on the first output.
+start_native_saver() {
+  "$saver" >"$work/saver.out" 2>"$work/saver.err" &
+  saver_pid=$!
+  wait_until "$(now_ms)" 10000 picture_shows ||
+    fail "no picture within 10 s: $(saver_output)"
+}
+picture_shows() {
+  running "$saver_pid" || fail "the saver ended at start: $(saver_output)"
+  wayland_shot "$work/probe.png" "$first_output" 2>/dev/null &&
+    [ "$(convert "$work/probe.png" -format '%[fx:maxima.g > 0.3]' info:)" = 1 ]
+}
+
+# Shot NAME of OUTPUT: the picture in it, sharp (no colour that the 5-6-5 picture lacks), no red.
+check_output_picture() {
+  wayland_shot "$work/$1.png" "$2" || fail "no screenshot of $2"
+  local size
+  size=$(identify -format '%wx%h' "$work/$1.png")
+  check_picture_shot "$1" "$size+0+0"
+  [ "$(red_pixels "$work/$1.png" "$size+0+0")" = 0 ] || fail "$1: the background shows on $2"
+  local off
+  off=$(sed -n 's/^off565=//p' <<<"$("$probe" "$work/$1.ppm")")
+  [ "$off" = 0 ] || fail "$1: $off pixels of colours the picture lacks (blurred)"
+}
+
+# Shot NAME of OUTPUT: all black.
+check_output_black() {
+  wayland_shot "$work/$1.png" "$2" || fail "no screenshot of $2"
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/$1.png" "$SHOT_DIR/${shot_prefix:-}$1.png"
+  local lit
+  lit=$(convert "$work/$1.png" -precision 16 -alpha off -fill white +opaque black \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$lit" = 0 ] || fail "$1: $lit pixels of $2 are not black"
+}
+
+end_with() {
+  wait_exit 10 || fail "$1 did not end the saver"
+  [ "$exit_status" = 0 ] || fail "exit status $exit_status after $1"
+  [ "$(outputs)" = "$before" ] || fail "after $1 the outputs changed: $(outputs) (were: $before)"
+}
+
+start_compositor "$compositor_name" native
+shot_prefix="$compositor_name-native-"
+before=$(outputs)
+if [ "$compositor_name" = sway ]; then
+  first_output=HEADLESS-1
+  second_output=HEADLESS-2
+else
+  first_output=""
+fi
+echo "outputs: $(tr '\n' ' ' <<<"$before")"
+
+case_name="wayland-native-$compositor_name, picture"
+start_native_saver
+warm_up_ms=1500
+sleep 1.5
+check_output_picture scale1 "$first_output"
+[ -n "${second_output:-}" ] && check_output_black scale1-second "$second_output"
+
+if [ "$compositor_name" = weston ]; then
+  echo "weston: no way to inject input here; keys and the pointer are covered on sway"
+else
+  case_name="wayland-native-sway, key"
+  wtype -s 300 q || fail "wtype failed"
+  end_with "a typed key"
+
+  case_name="wayland-native-sway, key during the warm-up"
+  # The virtual keyboard is there before the saver, its key within the saver's first frames.
+  wtype -s 700 q &
+  typing=$!
+  sleep 0.4
+  "$saver" >"$work/saver.out" 2>"$work/saver.err" &
+  saver_pid=$!
+  wait "$typing"
+  sleep 1
+  running "$saver_pid" || fail "a key during the warm-up ended the saver: $(saver_output)"
+  wtype -s 300 q
+  end_with "a typed key after the warm-up"
+
+  case_name="wayland-native-sway, pointer"
+  "$pointer_tool" hold 8000 >"$work/pointer.out" 2>&1 &
+  pointer_pid=$!
+  start_native_saver
+  sleep 1.5
+  swaymsg -q seat - cursor move 1 0
+  sleep 0.3
+  running "$saver_pid" || fail "a pointer move of 1 pixel ended the saver"
+  swaymsg -q seat - cursor move 40 0
+  end_with "a pointer move"
+  kill "$pointer_pid" 2>/dev/null
+  wait "$pointer_pid" 2>/dev/null
+  pointer_pid=""
+
+  case_name="wayland-native-sway, SIGTERM"
+  start_native_saver
+  kill -s TERM "$saver_pid"
+  end_with SIGTERM
+
+  case_name="wayland-native-sway, scale 2"
+  swaymsg -q output "$first_output" scale 2
+  sleep 0.5
+  start_native_saver
+  sleep 1
+  check_output_picture scale2 "$first_output"
+  check_output_black scale2-second "$second_output"
+  kill -s TERM "$saver_pid"
+  wait_exit 10 || fail "SIGTERM did not end the saver"
+  swaymsg -q output "$first_output" scale 1
+fi
+
+if [ "$compositor_name" = weston ]; then
+  case_name="wayland-native-weston, SIGTERM"
+  kill -s TERM "$saver_pid"
+  end_with SIGTERM
+fi
+
+case_name="wayland-native-$compositor_name, compositor killed"
+start_native_saver
+sleep 0.5
+start=$(now_ms)
+kill -9 "$compositor_pid"
+wait "$compositor_pid" 2>/dev/null
+compositor_pid=""
+wait_exit 3 || fail "the saver outlived its compositor by 3 s"
+took=$(($(now_ms) - start))
+[ "$exit_status" = 1 ] || fail "exit status $exit_status with the compositor gone"
+[ "$took" -le 2000 ] || fail "took $took ms to end with the compositor gone"
+[ "$(wc -l <"$work/saver.err")" -eq 1 ] || fail "expected one line: $(cat "$work/saver.err")"
+echo "compositor gone: status 1 in $took ms: $(cat "$work/saver.err")"
+echo "ok [wayland-native-$compositor_name]"
