@@ -14,7 +14,8 @@ TBackendChoice ChooseLinuxBackend(const TEnvironmentReader& read) {
   }
   const bool x11 = !value("DISPLAY").empty();
   // A user who asks SDL for X11 gets the X11 saver, through Xwayland on a Wayland session.
-  if (x11 && value("SDL_VIDEODRIVER") == "x11") return {TLinuxBackend::X11FullScreen, {}, false, {}};
+  if (x11 && value("SDL_VIDEODRIVER") == "x11")
+    return {TLinuxBackend::X11FullScreen, {}, false, {}};
   if (!value("WAYLAND_DISPLAY").empty()) return {TLinuxBackend::Wayland, {}, x11, {}};
   if (x11) return {TLinuxBackend::X11FullScreen, {}, false, {}};
   // Without a session's display SDL would fall back to drivers that show nothing at all.

@@ -52,7 +52,7 @@ TWaylandBackend::TWaylandBackend() {
   loop_ = std::make_unique<posix::TEventLoop>(Clock());
   loop_->Watch(std::move(connection));
   globals_ = std::make_unique<TWaylandGlobals>(*connection_);
-  seat_ = std::make_unique<TWaylandSeat>(globals_->BindSeat(), globals_->SeatVersion(), *this);
+  TakeSeat();
   text_ = std::make_unique<ttf::TTrueTypeText>();
   if (!text_->Available()) text_.reset();
 }
@@ -68,13 +68,21 @@ std::unique_ptr<TDisplayDevice> TWaylandBackend::OpenDisplay(const TDisplayReque
   return std::make_unique<TWaylandDisplay>(*this, request);
 }
 
+void TWaylandBackend::TakeSeat() {
+  if (seat_ || !globals_->HasSeat()) return;
+  seat_ = std::make_unique<TWaylandSeat>(globals_->BindSeat(), globals_->SeatVersion(), *this);
+  seat_->SetPointerHidden(pointerHidden_);
+}
+
 void TWaylandBackend::TakeEvents(const TWait&) {
   if (loop_->TakeSignals()) closed_ = true;
   // Reading the connection hands what came to the listeners at once.
   loop_->QueuePassDue();
+  TakeSeat();
   if (screen_ != nullptr) {
     screen_->DropClosed();
-    PostActivity(activity_.SetVisible(screen_->PictureSeen(Clock().Milliseconds(), kUnshownLimitMs)));
+    PostActivity(
+        activity_.SetVisible(screen_->PictureSeen(Clock().Milliseconds(), kUnshownLimitMs)));
   }
   if (closed_) {
     Post({TEvent::Kind::Close});
@@ -93,7 +101,8 @@ void TWaylandBackend::Sleep(std::optional<std::uint32_t> waitMs) {
 }
 
 void TWaylandBackend::ShowPointer(bool visible) {
-  seat_->SetPointerHidden(!visible);
+  pointerHidden_ = !visible;
+  if (seat_) seat_->SetPointerHidden(pointerHidden_);
 }
 
 void TWaylandBackend::PostActivity(std::optional<TEvent::Kind> change) {

@@ -50,6 +50,8 @@ class TWaylandBackend : public TQueuedBackend, public TScreenEvents, public TInp
  private:
   class TWaylandDisplay;
   void PostActivity(std::optional<TEvent::Kind> change);
+  // The seat, as soon as the compositor offers one.
+  void TakeSeat();
 
   // TScreenEvents
   void FrameShown() override;
@@ -63,7 +65,8 @@ class TWaylandBackend : public TQueuedBackend, public TScreenEvents, public TInp
   std::unique_ptr<posix::TEventLoop> loop_;
   TWaylandConnection* connection_ = nullptr;  // the loop's source
   std::unique_ptr<TWaylandGlobals> globals_;
-  std::unique_ptr<TWaylandSeat> seat_;
+  std::unique_ptr<TWaylandSeat> seat_;  // none while the compositor offers none
+  bool pointerHidden_ = false;
   std::unique_ptr<ttf::TTrueTypeText> text_;
   TWaylandScreen* screen_ = nullptr;  // the open display's
   TActivityGate activity_;

@@ -4,16 +4,33 @@
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform::wayland {
 
-TWaylandConnection::TWaylandConnection() : display_(wl_display_connect(nullptr)) {
+namespace {
+
+// libwayland's own lines on stderr would come beside the saver's one line, which says what failed.
+void DropLibraryLine(const char*, std::va_list) {}
+
+}  // namespace
+
+TWaylandConnection::TWaylandConnection() {
+  wl_log_set_handler_client(DropLibraryLine);
+  display_ = wl_display_connect(nullptr);
   if (display_ == nullptr) {
+    const int error = errno;
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    throw EWaylandUnavailable(std::string("cannot connect to the Wayland compositor ") +
-                              (name != nullptr ? name : "") + " (" + std::strerror(errno) + ")");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string compositor =
+        std::string("cannot connect to the Wayland compositor ") + (name != nullptr ? name : "");
+    // A relative socket name lies in the runtime folder.
+    if ((runtime == nullptr || *runtime == '\0') && (name == nullptr || *name != '/')) {
+      throw EWaylandUnavailable(compositor + ": XDG_RUNTIME_DIR, where its socket is, is not set");
+    }
+    throw EWaylandUnavailable(compositor + " (" + std::strerror(error) + ")");
   }
 }
 

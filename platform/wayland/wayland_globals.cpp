@@ -20,7 +20,7 @@ namespace {
 // The newest version of each interface that the saver speaks.
 constexpr std::uint32_t kCompositorVersion = 4;  // wl_surface.damage_buffer
 constexpr std::uint32_t kSeatVersion = 5;
-constexpr std::uint32_t kOutputVersion = 4;  // the output's name
+constexpr std::uint32_t kOutputVersion = 4;        // the output's name
 constexpr std::uint32_t kOutputVersionNeeded = 2;  // its scale and done
 constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kWmBaseVersion = 2;
@@ -50,7 +50,9 @@ struct TWaylandGlobals::TListeners {
   static constexpr wl_shm_listener kShm{Format};
 
   // A client that does not answer is taken for a hung one.
-  static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
+  static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) {
+    xdg_wm_base_pong(base, serial);
+  }
   static constexpr xdg_wm_base_listener kWmBase{Ping};
 };
 
@@ -66,7 +68,6 @@ TWaylandGlobals::TWaylandGlobals(TWaylandConnection& connection) : connection_(c
   };
   need(compositor_ != nullptr, "wl_compositor");
   need(shm_ != nullptr, "wl_shm");
-  need(seatName_ != 0, "wl_seat");
   need(layerShell_ != nullptr || wmBase_ != nullptr, "zwlr_layer_shell_v1 or xdg_wm_base");
   if (!missing.empty()) {
     throw EWaylandUnavailable("the Wayland compositor offers no " + missing);
@@ -94,7 +95,9 @@ TWaylandGlobals::~TWaylandGlobals() {
 }
 
 void TWaylandGlobals::Bind(std::uint32_t name, const char* interface, std::uint32_t version) {
-  const auto is = [&](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
+  const auto is = [&](const wl_interface& known) {
+    return std::strcmp(interface, known.name) == 0;
+  };
   if (is(wl_compositor_interface) && compositor_ == nullptr) {
     compositor_ = BindAs<wl_compositor>(registry_, name, &wl_compositor_interface, version,
                                         kCompositorVersion);
@@ -129,9 +132,10 @@ void TWaylandGlobals::Bind(std::uint32_t name, const char* interface, std::uint3
   } else if (is(wl_output_interface) && version >= kOutputVersionNeeded) {
     const std::uint32_t bound = std::min(version, kOutputVersion);
     auto* output = BindAs<wl_output>(registry_, name, &wl_output_interface, version, bound);
-    outputs_.push_back(std::make_unique<TWaylandOutput>(output, name, bound, [this](TWaylandOutput& o) {
-      if (watcher_ != nullptr) watcher_->OutputChanged(o);
-    }));
+    outputs_.push_back(
+        std::make_unique<TWaylandOutput>(output, name, bound, [this](TWaylandOutput& o) {
+          if (watcher_ != nullptr) watcher_->OutputChanged(o);
+        }));
     outputs_.back()->DescribeWith(xdgOutputs_);
     outputs_.back()->WatchPowerWith(power_);
   }

@@ -1,5 +1,7 @@
 // The compositor's globals that the saver binds: those it cannot run without (a compositor, shared
-// memory, a seat, and a shell: layer-shell or xdg-shell), those it uses where offered (viewporter,
+// memory, and a shell: layer-shell or xdg-shell), the seat once there is one (a compositor with no
+// input devices, headless or a kiosk, may offer none until one is plugged in), those it uses
+// where offered (viewporter,
 // fractional scale, single-pixel buffers, xdg-output, wlroots' output power reports), and the
 // outputs as they come and go.
 #pragma once
@@ -47,6 +49,8 @@ class TWaylandGlobals {
 
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
+  // Whether the compositor offers a seat (it may come later, with the first input device).
+  bool HasSeat() const { return seatName_ != 0; }
   // Binds the seat, which the caller then owns; bound only now, so that the caller's listener
   // hears its first capabilities.
   wl_seat* BindSeat() const;

@@ -71,8 +71,8 @@ char32_t TKeyboardMap::CharacterOf(std::uint32_t evdevKey) const {
   const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, layout, 0, &unshifted);
   const bool control =
       xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
-  return ControlCharacter({NamedKeyOf(symbol, kNamedKeys),
-                           count > 0 ? xkb_keysym_to_utf32(unshifted[0]) : 0, control});
+  return ControlCharacter(
+      {NamedKeyOf(symbol, kNamedKeys), count > 0 ? xkb_keysym_to_utf32(unshifted[0]) : 0, control});
 }
 
 }  // namespace platform::wayland

@@ -18,7 +18,8 @@ TBufferGeometry BufferGeometryFor(int logicalWidth, int logicalHeight, int outpu
   // The protocol's rounding of a fractional scale: half away from zero.
   if (preferredScale120 > 0 && preferredScale120 % 120 != 0) {
     const auto scaled = [&](int logical) {
-      return static_cast<int>(std::lround(static_cast<double>(logical) * preferredScale120 / 120.0));
+      return static_cast<int>(
+          std::lround(static_cast<double>(logical) * preferredScale120 / 120.0));
     };
     return {scaled(logicalWidth), scaled(logicalHeight), 1, true};
   }

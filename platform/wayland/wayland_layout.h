@@ -29,7 +29,7 @@ std::optional<std::size_t> PictureOutput(std::span<const TOutputArea> outputs);
 struct TBufferGeometry {
   int Width = 0;
   int Height = 0;
-  int BufferScale = 1;          // wl_surface.set_buffer_scale
+  int BufferScale = 1;             // wl_surface.set_buffer_scale
   bool ViewportToLogical = false;  // wp_viewport.set_destination(logical size)
   bool operator==(const TBufferGeometry&) const = default;
 };
@@ -41,7 +41,6 @@ TBufferGeometry BufferGeometryFor(int logicalWidth, int logicalHeight, int outpu
 // Off the picture's output it lies beyond the picture's edges, so that a move from one output to
 // another counts its true length.
 TPoint PointerToPicture(double x, double y, const TOutputArea& on, const TOutputArea& picture,
-                        const TBufferGeometry& pictureGeometry,
-                        const TPicturePlacement& placement);
+                        const TBufferGeometry& pictureGeometry, const TPicturePlacement& placement);
 
 }  // namespace platform::wayland

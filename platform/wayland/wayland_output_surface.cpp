@@ -51,16 +51,16 @@ struct TOutputSurface::TListeners {
   }
   static constexpr xdg_surface_listener kXdgSurface{XdgConfigure};
 
-  static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width,
-                                std::int32_t height, wl_array*) {
+  static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                wl_array*) {
     Self(data).pendingWidth_ = width;
     Self(data).pendingHeight_ = height;
   }
   static void ToplevelClose(void* data, xdg_toplevel*) { Self(data).events_.SurfaceClosed(true); }
   static void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
   static void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-  static constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose,
-                                                   ToplevelBounds, ToplevelCapabilities};
+  static constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose, ToplevelBounds,
+                                                   ToplevelCapabilities};
 
   static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
     TOutputSurface& self = Self(data);
@@ -79,8 +79,8 @@ struct TOutputSurface::TListeners {
   static constexpr wl_callback_listener kFrame{FrameDone};
 };
 
-TOutputSurface::TOutputSurface(TWaylandGlobals& globals, TWaylandOutput& output,
-                               const char* title, TSurfaceEvents& events)
+TOutputSurface::TOutputSurface(TWaylandGlobals& globals, TWaylandOutput& output, const char* title,
+                               TSurfaceEvents& events)
     : globals_(globals), output_(output), events_(events) {
   surface_ = wl_compositor_create_surface(globals_.Compositor());
   if (globals_.Viewporter() != nullptr) {
@@ -93,9 +93,9 @@ TOutputSurface::TOutputSurface(TWaylandGlobals& globals, TWaylandOutput& output,
   }
   if (globals_.LayerShell() != nullptr) {
     // Above the windows, the panels and the notifications, over the whole output.
-    layer_ = zwlr_layer_shell_v1_get_layer_surface(globals_.LayerShell(), surface_,
-                                                   output_.Output(),
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
+    layer_ =
+        zwlr_layer_shell_v1_get_layer_surface(globals_.LayerShell(), surface_, output_.Output(),
+                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
     zwlr_layer_surface_v1_add_listener(layer_, &TListeners::kLayer, this);
     zwlr_layer_surface_v1_set_size(layer_, 0, 0);
     zwlr_layer_surface_v1_set_anchor(

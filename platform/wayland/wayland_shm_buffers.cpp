@@ -25,8 +25,8 @@ struct TFileCloser {
 
 }  // namespace
 
-TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height, std::uint32_t format,
-                       int bytesPerPixel, int pictureWidth, int pictureHeight)
+TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height, std::uint32_t format, int bytesPerPixel,
+                       int pictureWidth, int pictureHeight)
     : pitch_(static_cast<std::ptrdiff_t>(width) * bytesPerPixel),
       damage_(pictureWidth, pictureHeight) {
   bytes_ = static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height);
@@ -43,8 +43,8 @@ TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height, std::uint32_t format,
     throw EPlatformError(Failure("a frame buffer", "mmap"));
   }
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes_));
-  buffer_ = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(pitch_),
-                                      format);
+  buffer_ =
+      wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(pitch_), format);
   wl_shm_pool_destroy(pool);
   static constexpr wl_buffer_listener kListener{Released};
   wl_buffer_add_listener(buffer_, &kListener, this);

@@ -228,15 +228,23 @@ case "$case_name" in
       [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
       grep -qi "display" "$work/err" || fail "unclear message: $(cat "$work/err")"
     done
-    # A Wayland session with no X server: refused at once, whatever SDL_VIDEODRIVER says.
-    for driver in "" wayland; do
+    # A Wayland compositor that is not there, and no X server: refused at once, on one line,
+    # whatever SDL_VIDEODRIVER says.
+    for driver in "" wayland x11; do
       env -u DISPLAY WAYLAND_DISPLAY=wayland-quorvane-none SDL_VIDEODRIVER="$driver" "$saver" \
         >"$work/out" 2>"$work/err"
       status=$?
       [ "$status" = 1 ] || fail "exit status $status with only WAYLAND_DISPLAY ($driver)"
-      [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "no X server" "$work/err" ||
-        fail "unclear message with only WAYLAND_DISPLAY: $(cat "$work/err")"
+      [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "Wayland compositor wayland-quorvane-none" \
+        "$work/err" || fail "unclear message with only WAYLAND_DISPLAY: $(cat "$work/err")"
     done
+    # The same with an X server as well: the saver runs there instead.
+    start_xvfb 800x600x16
+    WAYLAND_DISPLAY=wayland-quorvane-none start_saver
+    warm_up
+    xdotool type q
+    wait_exit 10 || fail "a typed character did not end the saver on X11"
+    [ "$exit_status" = 0 ] || fail "exit status $exit_status on X11, Wayland unreachable"
     ;;
   *)
     fail "unknown case"

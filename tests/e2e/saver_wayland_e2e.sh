@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# End-to-end tests of the Linux saver on a headless Wayland compositor, through its Xwayland.
+# End-to-end tests of the Linux saver on a headless Wayland compositor through its Xwayland, as a
+# user gets it who asks for X11 (SDL_VIDEODRIVER=x11; otherwise the saver is a Wayland client of
+# its own, saver_wayland_native_e2e.sh):
 #   saver_wayland_e2e.sh COMPOSITOR SAVER FRAME_WATCH
 # COMPOSITOR is sway or weston (weston has no seat when headless); mutter and kwin_wayland run
-# the same checks but the picture's (saver_desktops_wayland.sh, by hand). On one compositor session,
-# with SDL_VIDEODRIVER unset and then set to wayland (as many users of wlroots compositors have
-# it): the output's red background is covered and none of it shows, Xwayland's and the
+# the same checks but the picture's (saver_desktops_wayland.sh, by hand). On one compositor
+# session: the output's red background is covered and none of it shows, Xwayland's and the
 # compositor's outputs stay as they were before, during and after, a typed key ends the saver
-# with 0 and SIGTERM does too; with no X display the saver says so on one line and ends with
-# status 1 within 2 s; and the compositor is still up at the end. Needs root (for the
+# with 0 and SIGTERM does too; and the compositor is still up at the end. Needs root (for the
 # namespaces and the test's user); reports itself skipped without it.
 set -u
 compositor_name=$1
@@ -67,9 +67,9 @@ if [ -n "$screenshots" ]; then
     fail "the background is not red before the saver starts"
 fi
 echo "outputs: $(tr '\n' ' ' <<<"$before")"
-for driver in "" wayland; do
-  if [ -n "$driver" ]; then export SDL_VIDEODRIVER=$driver; else unset SDL_VIDEODRIVER; fi
-  label="SDL_VIDEODRIVER=${driver:-unset}"
+for driver in x11; do
+  export SDL_VIDEODRIVER=$driver
+  label="SDL_VIDEODRIVER=$driver"
   case_name="wayland-$compositor_name, $label"
   start_watched_saver
   warm_up
@@ -96,14 +96,5 @@ for driver in "" wayland; do
   kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor_name ended"
 done
 
-case_name="wayland-$compositor_name, no X display"
-start=$(now_ms)
-env -u DISPLAY "$saver" >"$work/saver.out" 2>"$work/saver.err"
-status=$?
-took=$(($(now_ms) - start))
-[ "$status" = 1 ] || fail "exit status $status without an X display"
-[ "$took" -le 2000 ] || fail "took $took ms to refuse"
-[ "$(wc -l <"$work/saver.err")" -eq 1 ] || fail "expected one line on stderr: $(cat "$work/saver.err")"
-grep -q "no X server" "$work/saver.err" || fail "unclear message: $(cat "$work/saver.err")"
 kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor_name ended"
-echo "ok [wayland-$compositor_name] (refused without X in $took ms)"
+echo "ok [wayland-$compositor_name]"

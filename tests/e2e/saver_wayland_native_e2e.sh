@@ -6,11 +6,11 @@
 # origin and black on the other, none of the red background, no colour the picture lacks, at
 # scale 1 and 2; a key during the warm-up does not end the saver, a typed key (wtype) and a
 # pointer move (swaymsg seat - cursor move, on a virtual pointer) afterwards do, with 0; SIGTERM
-# ends it with 0; with the picture's output switched off (dpms) it makes no frames and hardly
-# wakes, and the picture comes back when it is switched on; the compositor killed: status 1 and
-# one line within 2 s. The outputs are as they were afterwards.
-# weston (xdg-shell, one output, no way to inject input): the picture, SIGTERM, the compositor
-# killed. Needs root (for the namespaces and the test's user); reports itself skipped without it.
+# ends it with 0; the compositor killed: status 1 and one line within 2 s. The outputs are as they
+# were afterwards.
+# weston (xdg-shell, one output, no seat when headless, so no way to inject input): the picture,
+# SIGTERM; its output put to sleep by its idle time, which the saver does not hold off: then the
+# saver makes no frames; the compositor killed. Needs root (for the namespaces and the test's user); reports itself skipped without it.
 set -u
 compositor_name=$1
 saver=$2
@@ -154,11 +154,34 @@ if [ "$compositor_name" = weston ]; then
   case_name="wayland-native-weston, SIGTERM"
   kill -s TERM "$saver_pid"
   end_with SIGTERM
+
+  # Headless sway cannot switch an output off (wlroots refuses to disable a headless output);
+  # weston puts its output to sleep after its idle time, which the saver does not hold off, and
+  # then paces no frames.
+  case_name="wayland-native-weston, output asleep"
+  stop_compositor
+  WESTON_IDLE_SECONDS=3 start_compositor weston native
+  start_native_saver
+  c0=$(cpu_ticks)
+  sleep 1
+  shown_ticks=$(($(cpu_ticks) - c0))
+  sleep 3
+  c0=$(cpu_ticks)
+  sleep 3
+  asleep_ticks=$(($(cpu_ticks) - c0))
+  echo "processor time: $shown_ticks ticks in 1 s shown, $asleep_ticks in 3 s asleep," \
+    "of $(getconf CLK_TCK)/s"
+  # Shown, each frame steps the field and draws; asleep, only the wait's passes remain.
+  [ "$asleep_ticks" -le 2 ] || fail "$asleep_ticks ticks of processor time in 3 s asleep"
+  running "$saver_pid" || fail "the saver ended while the output slept: $(saver_output)"
 fi
 
 case_name="wayland-native-$compositor_name, compositor killed"
-start_native_saver
-sleep 0.5
+# On weston, the saver of the last case, its output asleep.
+if ! running "${saver_pid:-0}"; then
+  start_native_saver
+  sleep 0.5
+fi
 start=$(now_ms)
 kill -9 "$compositor_pid"
 wait "$compositor_pid" 2>/dev/null

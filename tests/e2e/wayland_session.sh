@@ -12,7 +12,9 @@
 #                                      session bus, as they come); exports WAYLAND_DISPLAY and
 #                                      DISPLAY (and SWAYSOCK); sets compositor_pid. With native:
 #                                      no Xwayland and no DISPLAY, and sway with two outputs
-#                                      side by side (HEADLESS-1 at the origin, HEADLESS-2 right)
+#                                      side by side (HEADLESS-1 at the origin, HEADLESS-2 right).
+#                                      WESTON_IDLE_SECONDS: weston's time without input before it
+#                                      puts its output to sleep (300 s by default)
 #   compositor_outputs                 the outputs as the compositor reports them (sway)
 #   wayland_shot PNG [OUTPUT]          a screenshot of the whole output (grim, weston's
 #                                      screenshooter), or of one output by name (sway); status 2
@@ -102,6 +104,7 @@ write_weston_config() {
   cat >"$1" <<CONF
 [core]
 xwayland=$xwayland
+idle-time=${WESTON_IDLE_SECONDS:-300}
 [shell]
 background-color=0xffff0000
 panel-position=none

@@ -25,11 +25,20 @@ TEST(WaylandKeyboard, KeysTypeWhatTheyTypeOnEveryBackend) {
     char32_t Typed;
   };
   const TCase cases[] = {
-      {kKeyQ, 0, U'q'},           {kKeyQ, kShift, U'Q'},        {kKey1, kShift, U'!'},
-      {kKeyEnter, 0, U'\r'},      {kKeyPadEnter, 0, U'\r'},     {kKeyEsc, 0, 0x1B},
-      {kKeyBackspace, 0, 0x08},   {kKeyTab, 0, U'\t'},          {kKeyTab, kShift, U'\t'},
-      {kKeyA, kControl, 0x01},    {kKeyA, kControl | kShift, 0x01},
-      {kKeyDelete, 0, 0},         {kKeyLeftBrace, kControl, 0}, {kKeyLeftShift, 0, 0},
+      {kKeyQ, 0, U'q'},
+      {kKeyQ, kShift, U'Q'},
+      {kKey1, kShift, U'!'},
+      {kKeyEnter, 0, U'\r'},
+      {kKeyPadEnter, 0, U'\r'},
+      {kKeyEsc, 0, 0x1B},
+      {kKeyBackspace, 0, 0x08},
+      {kKeyTab, 0, U'\t'},
+      {kKeyTab, kShift, U'\t'},
+      {kKeyA, kControl, 0x01},
+      {kKeyA, kControl | kShift, 0x01},
+      {kKeyDelete, 0, 0},
+      {kKeyLeftBrace, kControl, 0},
+      {kKeyLeftShift, 0, 0},
       {kKeyF1, 0, 0},
   };
   for (const TCase& c : cases) {

@@ -33,12 +33,11 @@ TEST(WaylandLayout, BuffersHaveTheOutputsOwnPixelsAtEveryScale) {
     TBufferGeometry Geometry;
   };
   const TCase cases[] = {
-      {1920, 1080, 1, 0, {1920, 1080, 1, false}},
-      {960, 540, 2, 0, {1920, 1080, 2, false}},
-      {1920, 1080, 0, 0, {1920, 1080, 1, false}},      // no scale reported
-      {1920, 1080, 1, 240, {3840, 2160, 2, false}},    // a whole preferred scale
-      {1280, 720, 2, 180, {1920, 1080, 1, true}},      // 1.5: the viewport maps it back
-      {1365, 768, 1, 150, {1706, 960, 1, true}},       // 1.25, rounded half away from zero
+      {1920, 1080, 1, 0, {1920, 1080, 1, false}},   {960, 540, 2, 0, {1920, 1080, 2, false}},
+      {1920, 1080, 0, 0, {1920, 1080, 1, false}},    // no scale reported
+      {1920, 1080, 1, 240, {3840, 2160, 2, false}},  // a whole preferred scale
+      {1280, 720, 2, 180, {1920, 1080, 1, true}},    // 1.5: the viewport maps it back
+      {1365, 768, 1, 150, {1706, 960, 1, true}},     // 1.25, rounded half away from zero
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Width << "x" << c.Height << " scale " << c.OutputScale
