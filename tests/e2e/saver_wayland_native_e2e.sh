@@ -4,13 +4,16 @@
 #   saver_wayland_native_e2e.sh COMPOSITOR SAVER SCREEN_PROBE WAYLAND_POINTER
 # sway (layer-shell, two outputs side by side): the picture letterboxed on the output at the
 # origin and black on the other, none of the red background, no colour the picture lacks, at
-# scale 1 and 2; a key during the warm-up does not end the saver, a typed key (wtype) and a
+# scale 1 and 2; an output added while it runs covered within half a second; a key during the warm-up does not end the saver, a typed key (wtype) and a
 # pointer move (swaymsg seat - cursor move, on a virtual pointer) afterwards do, with 0; SIGTERM
 # ends it with 0; the compositor killed: status 1 and one line within 2 s. The outputs are as they
 # were afterwards.
 # weston (xdg-shell, one output, no seat when headless, so no way to inject input): the picture,
 # SIGTERM; its output put to sleep by its idle time, which the saver does not hold off: then the
-# saver makes no frames; the compositor killed. Needs root (for the namespaces and the test's user); reports itself skipped without it.
+# saver makes no frames; the compositor killed. mutter (xdg-shell) and kwin_wayland (layer-shell),
+# by hand (saver_desktops_wayland.sh): the compositor shows the saver's frames, SIGTERM, the
+# compositor killed. Needs root (for the namespaces and the test's user); reports itself skipped
+# without it.
 set -u
 compositor_name=$1
 saver=$2
@@ -40,12 +43,24 @@ trap cleanup EXIT
 outputs() { compositor_outputs; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$saver_pid/stat"; }
 
-# The saver, native; it is up once its picture shows on the first output.
+# The saver, native; it is up once its picture shows on the first output. Where no screenshot
+# can be taken (mutter, KWin), once the compositor has shown 20 of its frames.
 start_native_saver() {
-  "$saver" >"$work/saver.out" 2>"$work/saver.err" &
-  saver_pid=$!
-  wait_until "$(now_ms)" 10000 picture_shows ||
-    fail "no picture within 10 s: $(saver_output)"
+  if [ -n "$screenshots" ]; then
+    "$saver" >"$work/saver.out" 2>"$work/saver.err" &
+    saver_pid=$!
+    wait_until "$(now_ms)" 10000 picture_shows ||
+      fail "no picture within 10 s: $(saver_output)"
+  else
+    WAYLAND_DEBUG=1 "$saver" >"$work/saver.out" 2>"$work/protocol.log" &
+    saver_pid=$!
+    wait_until "$(now_ms)" 10000 frames_shown 20 ||
+      fail "not 20 frames shown within 10 s: $(tail -n 3 "$work/protocol.log")"
+  fi
+}
+frames_shown() {
+  running "$saver_pid" || fail "the saver ended at start: $(tail -n 3 "$work/protocol.log")"
+  [ "$(grep -c 'wl_callback@[0-9]*\.done' "$work/protocol.log")" -ge "$1" ]
 }
 picture_shows() {
   running "$saver_pid" || fail "the saver ended at start: $(saver_output)"
@@ -84,24 +99,42 @@ end_with() {
 start_compositor "$compositor_name" native
 shot_prefix="$compositor_name-native-"
 before=$(outputs)
-if [ "$compositor_name" = sway ]; then
-  first_output=HEADLESS-1
-  second_output=HEADLESS-2
-else
-  first_output=""
-fi
+first_output=""
+second_output=""
+screenshots=1
+case "$compositor_name" in
+  sway) first_output=HEADLESS-1 second_output=HEADLESS-2 ;;
+  mutter | kwin_wayland) screenshots="" ;;
+esac
 echo "outputs: $(tr '\n' ' ' <<<"$before")"
 
 case_name="wayland-native-$compositor_name, picture"
 start_native_saver
-warm_up_ms=1500
 sleep 1.5
-check_output_picture scale1 "$first_output"
-[ -n "${second_output:-}" ] && check_output_black scale1-second "$second_output"
-
-if [ "$compositor_name" = weston ]; then
-  echo "weston: no way to inject input here; keys and the pointer are covered on sway"
+if [ -n "$screenshots" ]; then
+  check_output_picture scale1 "$first_output"
+  [ -n "$second_output" ] && check_output_black scale1-second "$second_output"
 else
+  echo "no screenshots on $compositor_name: the picture is not checked, only its frames shown"
+fi
+
+if [ "$compositor_name" != sway ]; then
+  echo "$compositor_name: no way to inject input here; keys and the pointer are covered on sway"
+  case_name="wayland-native-$compositor_name, SIGTERM"
+  kill -s TERM "$saver_pid"
+  end_with SIGTERM
+else
+  # An output that comes while the saver runs is covered at once. (Headless sway cannot take one
+  # away: wlroots refuses to disable a headless output.)
+  case_name="wayland-native-sway, output added"
+  swaymsg -q create_output
+  sleep 0.5
+  added=$(swaymsg -t get_outputs | sed -n 's/.*"name": "\(HEADLESS-[3-9]\)".*/\1/p' | head -n 1)
+  [ -n "$added" ] || fail "swaymsg create_output made no output"
+  check_output_black added "$added"
+  check_output_picture still-first "$first_output"
+  before=$(outputs)
+
   case_name="wayland-native-sway, key"
   wtype -s 300 q || fail "wtype failed"
   end_with "a typed key"
@@ -151,10 +184,6 @@ else
 fi
 
 if [ "$compositor_name" = weston ]; then
-  case_name="wayland-native-weston, SIGTERM"
-  kill -s TERM "$saver_pid"
-  end_with SIGTERM
-
   # Headless sway cannot switch an output off (wlroots refuses to disable a headless output);
   # weston puts its output to sleep after its idle time, which the saver does not hold off, and
   # then paces no frames.
@@ -190,6 +219,8 @@ wait_exit 3 || fail "the saver outlived its compositor by 3 s"
 took=$(($(now_ms) - start))
 [ "$exit_status" = 1 ] || fail "exit status $exit_status with the compositor gone"
 [ "$took" -le 2000 ] || fail "took $took ms to end with the compositor gone"
+# Under WAYLAND_DEBUG the protocol's lines, each in brackets, come first.
+[ -n "$screenshots" ] || grep -v '^\[' "$work/protocol.log" >"$work/saver.err"
 [ "$(wc -l <"$work/saver.err")" -eq 1 ] || fail "expected one line: $(cat "$work/saver.err")"
 echo "compositor gone: status 1 in $took ms: $(cat "$work/saver.err")"
 echo "ok [wayland-native-$compositor_name]"
