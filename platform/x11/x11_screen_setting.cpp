@@ -10,21 +10,6 @@
 
 namespace platform::x11 {
 
-bool OnlySwitchedTo(const TScreenSetting& former, const TScreenSetting& now, unsigned width,
-                    unsigned height) {
-  if (former == now || former.Crtcs.size() != now.Crtcs.size()) return false;
-  for (std::size_t i = 0; i < now.Crtcs.size(); ++i) {
-    const TCrtcSetting& was = former.Crtcs[i];
-    const TCrtcSetting& is = now.Crtcs[i];
-    if (was == is) continue;
-    if (is.Crtc != was.Crtc || is.Outputs != was.Outputs || is.Rotation != was.Rotation ||
-        is.Width != width || is.Height != height) {
-      return false;
-    }
-  }
-  return true;
-}
-
 namespace {
 
 // The guardian's connection is its only one: a server that has gone leaves nothing to restore.
@@ -33,11 +18,6 @@ int EndOnLostServer(::Display*) {
 }
 
 }  // namespace
-
-bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSetting>& taken,
-                   const TScreenSetting& now, unsigned width, unsigned height) {
-  return taken ? now == *taken : OnlySwitchedTo(former, now, width, height);
-}
 
 struct TX11RandrScreen::TState {
   // On the guardian's own connection a refused setting is simply not made: its error is caught
@@ -139,47 +119,68 @@ std::optional<TScreenSetting> TX11RandrScreen::Read() {
     setting.Crtcs.push_back(std::move(crtc));
     XRRFreeCrtcInfo(info);
   }
+  for (int i = 0; i < resources->noutput && complete; ++i) {
+    XRROutputInfo* info = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+    if (!info) {
+      complete = false;
+      break;
+    }
+    if (info->connection == RR_Connected) setting.ConnectedOutputs.push_back(resources->outputs[i]);
+    XRRFreeOutputInfo(info);
+  }
   XRRFreeScreenResources(resources);
   if (!complete) return std::nullopt;
   return setting;
 }
 
-bool TX11RandrScreen::Restore(const TScreenSetting& former) {
+// The screen first grows to hold both the CRTCs as they are and as they will be, then the CRTCs
+// take their former settings, then the screen takes its size: no CRTC ever lies outside it, and
+// none is turned off on the way.
+bool TX11RandrScreen::Restore(const TRestoration& restoration) {
+  if (restoration.Empty()) return true;
   const std::optional<TScreenSetting> now = Read();
-  if (!now || now->Crtcs.size() != former.Crtcs.size()) return false;
+  if (!now) return false;
   ::Display* display = state_->display;
   TX11ErrorTrap trap(display);
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, state_->root);
   if (!resources) return false;
   bool ok = true;
   XGrabServer(display);
-  // As xrandr does it: CRTCs that would not fit in the former screen go off first, then the
-  // screen takes its former size (which holds every CRTC's former place), then every changed
-  // CRTC its former setting.
-  for (const TCrtcSetting& crtc : now->Crtcs) {
-    const bool fits = crtc.Mode == 0 || (crtc.X + static_cast<int>(crtc.Width) <= former.Width &&
-                                         crtc.Y + static_cast<int>(crtc.Height) <= former.Height);
-    if (!fits) {
-      ok &= XRRSetCrtcConfig(display, resources, crtc.Crtc, CurrentTime, 0, 0, 0, RR_Rotate_0,
-                             nullptr, 0) == RRSetConfigSuccess;
-    }
+  const int wideWidth = std::max(now->Width, restoration.Width);
+  const int wideHeight = std::max(now->Height, restoration.Height);
+  if (wideWidth != now->Width || wideHeight != now->Height) {
+    XRRSetScreenSize(display, state_->root, wideWidth, wideHeight,
+                  static_cast<int>(static_cast<long>(restoration.MillimetreWidth) * wideWidth /
+                                   std::max(restoration.Width, 1)),
+                  static_cast<int>(static_cast<long>(restoration.MillimetreHeight) * wideHeight /
+                                   std::max(restoration.Height, 1)));
   }
-  if (now->Width != former.Width || now->Height != former.Height) {
-    XRRSetScreenSize(display, state_->root, former.Width, former.Height, former.MillimetreWidth,
-                     former.MillimetreHeight);
-  }
-  for (std::size_t i = 0; i < former.Crtcs.size(); ++i) {
-    const TCrtcSetting& was = former.Crtcs[i];
-    if (was == now->Crtcs[i]) continue;
+  for (const TCrtcSetting& was : restoration.Crtcs) {
     auto outputs = was.Outputs;
     ok &= XRRSetCrtcConfig(display, resources, was.Crtc, CurrentTime, was.X, was.Y, was.Mode,
                            static_cast<Rotation>(was.Rotation), outputs.data(),
                            static_cast<int>(outputs.size())) == RRSetConfigSuccess;
   }
+  if (wideWidth != restoration.Width || wideHeight != restoration.Height) {
+    XRRSetScreenSize(display, state_->root, restoration.Width, restoration.Height,
+                     restoration.MillimetreWidth, restoration.MillimetreHeight);
+  }
   XUngrabServer(display);
   XRRFreeScreenResources(resources);
   ok &= trap.Check() == 0;
   return ok;
+}
+
+int TX11RandrScreen::Descriptor() const {
+  return ConnectionNumber(state_->display);
+}
+
+void TX11RandrScreen::ReadArrived() {
+  ::Display* display = state_->display;
+  while (XEventsQueued(display, QueuedAfterReading) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
 }
 
 namespace {
