@@ -169,25 +169,36 @@ case "$1" in
     wait_layout "DUMMY1 $second "
     ;;
   server-lost)
-    start_saver
-    wait_frames 3
-    [ -n "$(guardians)" ] || fail "no guardian for the saver"
-    guardian_pids=$(guardians)
-    kill -9 "$xorg_pid"
-    lost=$(now_ms)
-    wait "$xorg_pid" 2>/dev/null
-    xorg_pid=""
-    gone() { ! running "$saver_pid" && for pid in $guardian_pids; do ! running "$pid" || return 1; done; }
-    wait_until "$lost" 1000 gone ||
-      fail "1 s after the server went: saver $(running "$saver_pid" && echo running || echo gone)," \
-        "guardian $(for pid in $guardian_pids; do running "$pid" && echo running || echo gone; done)"
-    echo "saver and guardian gone $waited_ms ms after the server"
-    wait_exit 1 || fail "the saver did not end"
-    [ "$exit_status" = 1 ] || fail "exit status $exit_status, not 1"
-    lines=$(saver_output)
-    echo "the saver said: $lines"
-    [ "$(wc -l <<<"$lines")" = 1 ] && grep -q '^Quorvane Screensaver: .*X server' <<<"$lines" ||
-      fail "not one line of the saver's own: $lines"
+    # Twice: with the saver running, and with it stopped, so that the guardian has only its own
+    # connection to the server to learn that the server went.
+    for way in running stopped; do
+      [ "$way" = running ] || { start_xorg depth24; xsetroot -solid red; }
+      start_saver
+      wait_frames 3
+      guardian_pids=$(guardians)
+      [ -n "$guardian_pids" ] || fail "no guardian for the saver"
+      [ "$way" = running ] || kill -STOP "$saver_pid"
+      kill -9 "$xorg_pid"
+      lost=$(now_ms)
+      wait "$xorg_pid" 2>/dev/null
+      xorg_pid=""
+      guardians_gone() { for pid in $guardian_pids; do ! running "$pid" || return 1; done; }
+      wait_until "$lost" 1000 guardians_gone || fail "$way: the guardian runs 1 s after the server went"
+      echo "$way: the guardian gone $waited_ms ms after the server"
+      if [ "$way" = stopped ]; then
+        kill -CONT "$saver_pid"
+        lost=$(now_ms)
+      fi
+      saver_gone() { ! running "$saver_pid"; }
+      wait_until "$lost" 1000 saver_gone || fail "$way: the saver runs 1 s after the server went"
+      echo "$way: the saver gone $waited_ms ms after the server (or its own continuing)"
+      wait_exit 1 || fail "the saver did not end"
+      [ "$exit_status" = 1 ] || fail "$way: exit status $exit_status, not 1"
+      lines=$(saver_output)
+      echo "$way: the saver said: $lines"
+      [ "$(wc -l <<<"$lines")" = 1 ] && grep -q '^Quorvane Screensaver: .*X server' <<<"$lines" ||
+        fail "$way: not one line of the saver's own: $lines"
+    done
     ;;
   *) fail "unknown case $1" ;;
 esac
