@@ -117,11 +117,10 @@ void TX11CoverWindows::MakeWindow(const TRect& area) {
   attributes.override_redirect = True;
   attributes.event_mask = KeyPressMask | PointerMotionMask | EnterWindowMask;
   attributes.cursor = pointerVisible_ ? 0 : blankCursor_;
-  const ::Window window =
-      XCreateWindow(display, DefaultRootWindow(display), area.Left, area.Top,
-                    static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), 0,
-                    CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
+  const ::Window window = XCreateWindow(
+      display, DefaultRootWindow(display), area.Left, area.Top, static_cast<unsigned>(area.Width()),
+      static_cast<unsigned>(area.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
   if (window == 0U) return;
   XStoreName(display, window, "Quorvane Screensaver cover");
   XMapRaised(display, window);

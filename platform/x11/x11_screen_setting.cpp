@@ -150,10 +150,10 @@ bool TX11RandrScreen::Restore(const TRestoration& restoration) {
   const int wideHeight = std::max(now->Height, restoration.Height);
   if (wideWidth != now->Width || wideHeight != now->Height) {
     XRRSetScreenSize(display, state_->root, wideWidth, wideHeight,
-                  static_cast<int>(static_cast<long>(restoration.MillimetreWidth) * wideWidth /
-                                   std::max(restoration.Width, 1)),
-                  static_cast<int>(static_cast<long>(restoration.MillimetreHeight) * wideHeight /
-                                   std::max(restoration.Height, 1)));
+                     static_cast<int>(static_cast<long>(restoration.MillimetreWidth) * wideWidth /
+                                      std::max(restoration.Width, 1)),
+                     static_cast<int>(static_cast<long>(restoration.MillimetreHeight) * wideHeight /
+                                      std::max(restoration.Height, 1)));
   }
   for (const TCrtcSetting& was : restoration.Crtcs) {
     auto outputs = was.Outputs;

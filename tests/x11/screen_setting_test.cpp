@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_screen_setting.h"
@@ -27,7 +28,7 @@ TCrtcSetting Off(unsigned long crtc) {
 // A screen of `width` x `height` at 0.25 mm a pixel, the monitors of both outputs plugged in.
 TScreenSetting Screen(int width, int height, TCrtcSetting primary, TCrtcSetting second,
                       std::vector<unsigned long> connected = {kPrimaryOutput, kSecondOutput}) {
-  return {width, height, width / 4, height / 4, {primary, second}, connected};
+  return {width, height, width / 4, height / 4, {primary, second}, std::move(connected)};
 }
 
 TEST(ScreenRestoration, GivesBackOnlyTheSaversOwnSwitchWhereItStillApplies) {
@@ -56,12 +57,13 @@ TEST(ScreenRestoration, GivesBackOnlyTheSaversOwnSwitchWhereItStillApplies) {
               Lit(kSecond, 0x64, 0, 0, 1024, 768, kSecondOutput)),
        false},
       {"the saver's monitor turned off meanwhile", saver,
-       Screen(1024, 768, Off(kPrimary), Lit(kSecond, 0x64, 0, 0, 1024, 768, kSecondOutput)),
-       false},
+       Screen(1024, 768, Off(kPrimary), Lit(kSecond, 0x64, 0, 0, 1024, 768, kSecondOutput)), false},
       {"the saver's monitor unplugged, its CRTC still lit", saver,
        Screen(800, 600, saversPrimary, Off(kSecond), {kSecondOutput}), false},
-      {"the saver's CRTC gone with its output", saver,
-       {1024, 768, 256, 192, {Lit(kSecond, 0x64, 0, 0, 1024, 768, kSecondOutput)}, {}}, false},
+      {"the saver's CRTC gone with its output",
+       saver,
+       {1024, 768, 256, 192, {Lit(kSecond, 0x64, 0, 0, 1024, 768, kSecondOutput)}, {}},
+       false},
       // The new monitor stays where it was put, and the screen grows to hold both.
       {"a monitor turned on meanwhile", saver, Screen(1824, 768, saversPrimary, second), true, 1824,
        1024},
