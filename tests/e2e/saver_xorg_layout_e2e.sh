@@ -5,7 +5,8 @@
 # Cases:
 #   added        a second monitor turned on mid-run: no red on it within 0.5 s, the picture still
 #                on the primary, a pointer move over it ends the saver; after, the primary's
-#                former mode is back and the new monitor stays where it was put
+#                former mode is back and the new monitor stays where it was put, and so after
+#                SIGKILL (the guardian's doing)
 #   removed      the second monitor turned off mid-run: the saver goes on without an X error;
 #                after a key, the primary's former mode is back and the other stays off
 #   mode-set     the primary set to another mode by another program: the picture letterboxed
@@ -127,6 +128,16 @@ case "$1" in
     [ "$exit_status" = 0 ] || fail "pointer: exit status $exit_status"
     no_x_error
     wait_layout "DUMMY0 1280x1024+0+0 DUMMY1 1024x768+800+0 "
+    # The same after SIGKILL, where the guardian gives back what the saver would have.
+    xrandr --output DUMMY1 --off || fail "cannot turn the second monitor off"
+    start_saver
+    wait_frames 3
+    xrandr --output DUMMY1 --mode 1024x768 --right-of DUMMY0 || fail "cannot turn it on again"
+    wait_frames 3
+    kill -9 "$saver_pid"
+    wait_exit 5 || fail "SIGKILL did not end the saver"
+    wait_layout "DUMMY0 1280x1024+0+0 DUMMY1 1024x768+800+0 "
+    echo "after SIGKILL the guardian gave the primary back and left the new monitor alone"
     ;;
   removed)
     add_second_monitor right
