@@ -19,6 +19,30 @@ int EndOnLostServer(::Display*) {
 
 }  // namespace
 
+// The rule of PrimaryIndexOf: the plugged-in CRTCs first, and among each the primary output's.
+std::optional<std::size_t> PrimaryIndexOf(const TScreenSetting& setting,
+                                          unsigned long primaryOutput) {
+  const auto shows = [](const TCrtcSetting& crtc, unsigned long output) {
+    return std::find(crtc.Outputs.begin(), crtc.Outputs.end(), output) != crtc.Outputs.end();
+  };
+  const auto plugged = [&](const TCrtcSetting& crtc) {
+    return std::any_of(setting.ConnectedOutputs.begin(), setting.ConnectedOutputs.end(),
+                       [&](unsigned long output) { return shows(crtc, output); });
+  };
+  std::optional<std::size_t> best;
+  int bestRank = 0;
+  for (std::size_t i = 0; i < setting.Crtcs.size(); ++i) {
+    const TCrtcSetting& crtc = setting.Crtcs[i];
+    if (crtc.Mode == 0) continue;
+    const int rank = 1 + (plugged(crtc) ? 2 : 0) + (shows(crtc, primaryOutput) ? 1 : 0);
+    if (rank > bestRank) {
+      best = i;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
 struct TX11RandrScreen::TState {
   // On the guardian's own connection a refused setting is simply not made: its error is caught
   // for the connection's whole life, and never looked at.
@@ -125,7 +149,9 @@ std::optional<TScreenSetting> TX11RandrScreen::Read() {
       complete = false;
       break;
     }
-    if (info->connection == RR_Connected) setting.ConnectedOutputs.push_back(resources->outputs[i]);
+    if (info->connection != RR_Disconnected) {
+      setting.ConnectedOutputs.push_back(resources->outputs[i]);
+    }
     XRRFreeOutputInfo(info);
   }
   XRRFreeScreenResources(resources);
@@ -185,20 +211,9 @@ void TX11RandrScreen::ReadArrived() {
 
 namespace {
 
-// The CRTC that shows the primary output, else the first lit one; its index in `setting`.
 std::optional<std::size_t> PrimaryIndex(::Display* display, ::Window root,
                                         const TScreenSetting& setting) {
-  const RROutput primary = XRRGetOutputPrimary(display, root);
-  std::optional<std::size_t> firstLit;
-  for (std::size_t i = 0; i < setting.Crtcs.size(); ++i) {
-    const TCrtcSetting& crtc = setting.Crtcs[i];
-    if (crtc.Mode == 0) continue;
-    if (!firstLit) firstLit = i;
-    for (const unsigned long output : crtc.Outputs) {
-      if (output == primary) return i;
-    }
-  }
-  return firstLit;
+  return PrimaryIndexOf(setting, XRRGetOutputPrimary(display, root));
 }
 
 }  // namespace

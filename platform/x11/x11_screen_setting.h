@@ -4,6 +4,7 @@
 // Status ...) that must not leak into the rest of the backend.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,7 +31,8 @@ struct TScreenSetting {
   int MillimetreWidth = 0;
   int MillimetreHeight = 0;
   std::vector<TCrtcSetting> Crtcs;
-  std::vector<unsigned long> ConnectedOutputs;  // the outputs with a monitor plugged in
+  // The outputs with a monitor plugged in, or whose state the server does not know.
+  std::vector<unsigned long> ConnectedOutputs;
   bool operator==(const TScreenSetting&) const = default;
 };
 
@@ -56,6 +58,13 @@ struct TRestoration {
 TRestoration RestorationOf(const TScreenSetting& former, const std::optional<TScreenSetting>& taken,
                            const TScreenSetting& now, unsigned width, unsigned height);
 
+// Which CRTC of `setting` shows the primary monitor (its index), as the saver takes it: the
+// primary output's, else the first lit one; but a CRTC whose monitors are all unplugged (the
+// primary unplugged, its CRTC not yet turned off) only where no lit CRTC has one plugged in.
+// None with nothing lit.
+std::optional<std::size_t> PrimaryIndexOf(const TScreenSetting& setting,
+                                          unsigned long primaryOutput);
+
 class TX11RandrScreen {
  public:
   // Connects to $DISPLAY; null when there is no server or it has no RandR 1.2. Meant for a
@@ -72,7 +81,7 @@ class TX11RandrScreen {
   std::optional<TScreenSetting> Read();
   // Makes `restoration` under one server grab; true when the server took all of it.
   bool Restore(const TRestoration& restoration);
-  // Switches the primary monitor (else the first lit one) to a mode of width x height at its
+  // Switches the primary monitor (as PrimaryIndexOf takes it) to a mode of width x height at its
   // place, then fits the screen to the monitors if it can be smaller; no other monitor is
   // touched. True when the monitor then shows that mode.
   bool SwitchPrimary(int width, int height);

@@ -2,6 +2,7 @@
 // saver is gone: the saver's own switch, where it still applies, and nothing another program set.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -106,6 +107,33 @@ TEST(ScreenRestoration, LeavesAMonitorThatWentAlone) {
   EXPECT_EQ(restoration.Crtcs, std::vector<TCrtcSetting>{formerPrimary});
   EXPECT_EQ(restoration.Width, 2304);
   EXPECT_EQ(restoration.Height, 1024);
+}
+
+// The monitor the picture goes on: the primary output's, unless it was unplugged and another is
+// still plugged in and lit (the dummy driver calls every output but its first unplugged).
+TEST(PrimaryMonitor, IsThePrimaryOutputsWhilePluggedInElseTheFirstLitOneWithAMonitor) {
+  const TCrtcSetting first = Lit(kPrimary, 0x60, 0, 0, 1280, 1024, kPrimaryOutput);
+  const TCrtcSetting second = Lit(kSecond, 0x64, 1280, 0, 1024, 768, kSecondOutput);
+  struct Case {
+    std::string name;
+    TScreenSetting screen;
+    unsigned long primaryOutput;
+    std::optional<std::size_t> index;
+  };
+  const Case cases[] = {
+      {"the primary output's", Screen(2304, 1024, first, second), kSecondOutput, 1},
+      {"no primary output set", Screen(2304, 1024, first, second), 0, 0},
+      {"the primary turned off", Screen(2304, 1024, Off(kPrimary), second), kPrimaryOutput, 1},
+      {"the primary unplugged, still lit", Screen(2304, 1024, first, second, {kSecondOutput}),
+       kPrimaryOutput, 1},
+      {"nothing plugged in, the primary lit", Screen(2304, 1024, first, second, {}), kSecondOutput,
+       1},
+      {"nothing plugged in, no primary", Screen(2304, 1024, first, second, {}), 0, 0},
+      {"nothing lit", Screen(2304, 1024, Off(kPrimary), Off(kSecond)), kPrimaryOutput,
+       std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PrimaryIndexOf(c.screen, c.primaryOutput), c.index) << c.name;
 }
 
 }  // namespace
