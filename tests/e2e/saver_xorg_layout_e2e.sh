@@ -122,6 +122,7 @@ case "$1" in
     changed=$(now_ms)
     add_second_monitor right
     wait_followed "$changed" 800x600+0+0 added
+    lit_over=5000 check_picture primary 800x600+0+0
     warm_up
     xdotool mousemove 1200 300
     wait_exit 5 || fail "a pointer move over the new monitor did not end the saver"
