@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/ttf/ttf_text.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_lost_server.h"
 
 namespace platform::sdl {
 namespace {
@@ -38,8 +39,11 @@ class TSdlBackend::TTrackedDisplay : public TSdlDisplay {
       : TSdlDisplay(request, owner.text_.get(), *owner.guardian_), owner_(owner) {
     // What may fail first: the backend must never keep a display whose construction failed.
     if (X11Window()) {
+      owner_.lostServerTitle_ = request.Caption;
+      x11::EndProcessOnLostServer(X11Window()->Connection, owner_.lostServerTitle_);
       owner_.loop_->Watch(std::make_unique<x11::TX11Connection>(*X11Window()));
       owner_.blankWatch_ = x11::TX11BlankWatch::Open(*X11Window(), owner_.Clock());
+      if (owner_.blankWatch_) owner_.blankWatch_->EndProcessOnLostServer(owner_.lostServerTitle_);
     }
     owner_.display_ = this;
   }
@@ -99,6 +103,8 @@ void TSdlBackend::TakeEvents(const TWait&) {
   while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Translate(sdlEvent);
   }
+  // Once a pass, however many notices it held.
+  if (display_) display_->FollowLayout();
   // No frames while nobody can see them, as while another window has the focus.
   if (blankWatch_) PostActivity(activity_.SetVisible(blankWatch_->Visible()));
 }
@@ -128,6 +134,7 @@ void TSdlBackend::Translate(const SDL_Event& event) {
     TranslateSdlEvent(event, nullptr, Pending());
     return;
   }
+  if (display_->NoteLayoutChange(event)) return;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     display_->Exposed();
   }

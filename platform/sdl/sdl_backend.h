@@ -60,6 +60,8 @@ class TSdlBackend : public TQueuedBackend {
   // The wait and the signals' route: after the guardian's fork, before SDL starts. It watches the
   // X connection while a display is open on X11.
   std::optional<posix::TEventLoop> loop_;
+  // What the line says when the X server goes away: read then, so kept beyond SDL's connection.
+  std::string lostServerTitle_;
   std::optional<TSdlVideo> video_;  // ends after the font
   std::unique_ptr<ttf::TTrueTypeText> text_;
   TSdlDisplay* display_ = nullptr;                   // the open display, for pointer mapping

@@ -77,6 +77,12 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
   }
   if (!window_) throw EPlatformError(SdlFailure("cannot create the window", "SDL_CreateWindow"));
   x11Window_ = X11WindowOf(Window());
+  // Selected before the screen is read and taken, so that no change falls between. SDL hands on
+  // RandR's notices and the covers' events only as the window system's own.
+  if (x11Window_) {
+    layoutNotices_.emplace(*x11Window_);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   if (!faults_.Fails(TSdlDisplayStep::CreateBackSurface)) {
     backSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 16,
                                                           width_ * 2, SDL_PIXELFORMAT_RGB565));
@@ -88,8 +94,6 @@ TSdlDisplay::TSdlDisplay(const TDisplayRequest& request, ttf::TTrueTypeText* tex
   mode_ = TakeScreen(request);
   if (primaryMode_) {
     covers_.emplace(*x11Window_, primaryMode_->OtherAreas());
-    // SDL hands on the covers' events only as the window system's own.
-    if (!covers_->Empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     covers_->ShowPointer(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
   }
   faults_.Fails(TSdlDisplayStep::ShowWindow);  // cannot fail; a test's hook may throw here
@@ -165,16 +169,15 @@ TScreenMode TSdlDisplay::TakeScreen(const TDisplayRequest& request) {
       throw EDisplayModeRefused(SdlFailure("no full-screen mode", "SDL_SetWindowFullscreen"));
     }
   }
-  CoverDisplay();
+  CoverDisplay(primaryMode_ ? primaryMode_->PrimaryArea() : std::nullopt);
   return mode;
 }
 
 // A window manager sizes a full-screen window itself; without one (a bare X server) the window
 // has to be placed over the whole display by hand. On X, RandR says where the primary monitor
 // is now: SDL's figures are those of before the switch.
-void TSdlDisplay::CoverDisplay() {
+void TSdlDisplay::CoverDisplay(const std::optional<TRect>& primary) {
   SDL_Rect bounds{};
-  const std::optional<TRect> primary = primaryMode_ ? primaryMode_->PrimaryArea() : std::nullopt;
   if (primary) {
     bounds = {primary->Left, primary->Top, primary->Width(), primary->Height()};
   } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &bounds) != 0) {
@@ -185,6 +188,29 @@ void TSdlDisplay::CoverDisplay() {
   SDL_SetWindowSize(Window(), bounds.w, bounds.h);
   if (x11Window_)
     x11::TX11Connection(*x11Window_).CoverArea(bounds.x, bounds.y, bounds.w, bounds.h);
+}
+
+bool TSdlDisplay::NoteLayoutChange(const SDL_Event& event) {
+  const _XEvent* xEvent = layoutNotices_ ? X11EventOf(event) : nullptr;
+  if (!xEvent || !layoutNotices_->IsChange(*xEvent)) return false;
+  layoutChanged_ = true;
+  return true;
+}
+
+// The monitors as they are now, whoever changed them: the saver takes what it finds and switches
+// nothing back (the mode it switched is given back at the end, if it still applies).
+void TSdlDisplay::FollowLayout() {
+  if (!layoutChanged_) return;
+  layoutChanged_ = false;
+  if (!primaryMode_) return;
+  const std::optional<TRect> primary = primaryMode_->PrimaryArea();
+  // With no monitor lit at all the window stays where it was, for the next to come.
+  if (primary && *primary != covered_) {
+    CoverDisplay(primary);
+    // SDL tells the new size too, later; the picture is placed now, between frames.
+    Resized(primary->Width(), primary->Height());
+  }
+  if (covers_) covers_->Cover(primaryMode_->OtherAreas());
 }
 
 void TSdlDisplay::Resized(int width, int height) {

@@ -1,7 +1,8 @@
 // The SDL full-screen display: a borderless window over the whole display in the mode the
 // fallback order could get, guarded by the mode guardian while the mode is switched. On X11 the
 // display is the primary monitor, its mode switched through RandR, and black windows cover the
-// other monitors. On X11 the
+// other monitors; when the monitors change under it, the window follows the primary monitor and
+// the covers the others, and no mode is switched back while it runs. On X11 the
 // frames go through the X11 framebuffer (composed straight into its image in the exact mode,
 // else converted and scaled by pixel repetition, with black bars); elsewhere (another SDL driver,
 // named by SDL_VIDEODRIVER with no X or Wayland display) through SDL's own window framebuffer,
@@ -24,6 +25,7 @@
 #include "platform/x11/mode_guardian.h"
 #include "platform/x11/x11_cover_windows.h"
 #include "platform/x11/x11_framebuffer.h"
+#include "platform/x11/x11_layout_notices.h"
 #include "platform/x11/x11_primary_mode.h"
 #include "platform/x11/x11_window.h"
 
@@ -79,12 +81,18 @@ class TSdlDisplay : public TPaintedTextDisplay {
   // a move from one window to another counts its real length.
   std::optional<TEvent> CoverEvent(const SDL_Event& event) const;
   void ShowCoverPointer(bool visible);
+  // Whether `event` is the window system's notice that the monitors changed (their modes, places
+  // or number): noted, to be followed once the queue has been passed over.
+  bool NoteLayoutChange(const SDL_Event& event);
+  // After a notice: the window moved and sized over what is then the primary monitor (the picture
+  // placed anew there, letterboxed), and every other lit monitor covered, none that went.
+  void FollowLayout();
 
  private:
   class TSwitcher;
   class TX11Switcher;
   TScreenMode TakeScreen(const TDisplayRequest& request);
-  void CoverDisplay();
+  void CoverDisplay(const std::optional<TRect>& primary);
   SDL_Surface* DirectScreen() const;
   void FlipThroughSdl();
 
@@ -99,6 +107,8 @@ class TSdlDisplay : public TPaintedTextDisplay {
   std::optional<x11::TX11PrimaryMode> primaryMode_;  // on X11: gives the former modes back
   TSdlWindowHandle window_;
   std::optional<x11::TX11Window> x11Window_;
+  std::optional<x11::TX11LayoutNotices> layoutNotices_;  // on X11, selected before the switch
+  bool layoutChanged_ = false;
   TRect covered_;                // the area of the screen the window was placed over
   TPicturePlacement placement_;  // in the window at the size it was last told
   std::optional<x11::TX11CoverWindows> covers_;  // over the other monitors

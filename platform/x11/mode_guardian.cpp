@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -39,6 +40,19 @@ void Reply(int socket, unsigned char byte) {
   send(socket, &byte, 1, MSG_NOSIGNAL);
 }
 
+// Waits until the saver sends something or its end closes. Meanwhile the guardian's own X
+// connection, where it has one, is read as its server sends: a server that goes away ends the
+// guardian at once (TX11RandrScreen::Connect), not only once the saver has noticed it too.
+void WaitForSaver(int socket, TX11RandrScreen* screen) {
+  for (;;) {
+    std::array<pollfd, 2> watched{{{socket, POLLIN, 0}, {-1, POLLIN, 0}}};
+    if (screen) watched[1].fd = screen->Descriptor();
+    if (poll(watched.data(), screen ? 2 : 1, -1) < 0 && errno != EINTR) return;
+    if (watched[1].revents != 0) screen->ReadArrived();
+    if (watched[0].revents != 0) return;
+  }
+}
+
 // The guardian's whole life: it follows the saver's reports until the saver's end closes.
 [[noreturn]] void Guard(int socket) {
   std::unique_ptr<TX11RandrScreen> screen;
@@ -47,7 +61,9 @@ void Reply(int socket, unsigned char byte) {
   unsigned width = 0;
   unsigned height = 0;
   unsigned char command = 0;
-  while (ReadByte(socket, command)) {
+  for (;;) {
+    WaitForSaver(socket, screen.get());
+    if (!ReadByte(socket, command)) break;
     if (command == kArm) {
       unsigned char size[4] = {};
       for (unsigned char& byte : size) {
@@ -69,7 +85,7 @@ void Reply(int socket, unsigned char byte) {
   }
   if (screen && former) {
     const std::optional<TScreenSetting> now = screen->Read();
-    if (now && ShouldRestore(*former, taken, *now, width, height)) screen->Restore(*former);
+    if (now) screen->Restore(RestorationOf(*former, taken, *now, width, height));
   }
   _exit(0);
 }

@@ -4,6 +4,8 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include "platform/x11/x11_lost_server.h"
+
 namespace platform::x11 {
 
 std::unique_ptr<TX11BlankWatch> TX11BlankWatch::Open(TX11Window window, const TFrameClock& clock) {
@@ -44,6 +46,10 @@ bool TX11BlankWatch::Visible() {
   }
   if (hasPower_ && now >= nextPowerCheck_) CheckPower();
   return !saverOn_ && !monitorOff_;
+}
+
+void TX11BlankWatch::EndProcessOnLostServer(const std::string& title) {
+  x11::EndProcessOnLostServer(connection_, title);
 }
 
 void TX11BlankWatch::TakeNotices() {

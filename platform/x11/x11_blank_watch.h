@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/contract/frame_clock.h"
 #include "platform/x11/x11_window.h"
@@ -26,6 +27,8 @@ class TX11BlankWatch {
   // Takes the notices that came and asks DPMS, each when it is due: false while the server's
   // screensaver is on or the monitor is anything but on.
   bool Visible();
+  // The watch's own connection ends the process as the window's does (x11_lost_server.h).
+  void EndProcessOnLostServer(const std::string& title);
 
  private:
   TX11BlankWatch(_XDisplay* connection, const TFrameClock& clock);

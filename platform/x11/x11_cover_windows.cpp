@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "platform/contract/control_character.h"
@@ -59,61 +61,97 @@ char32_t TypedCharacter(XKeyEvent key) {
   return Printable(typed) ? typed : ControlCharacter(KeyDownOf(key));
 }
 
+bool Coverable(const TRect& area) {
+  return area.Width() > 0 && area.Height() > 0;
+}
+
 }  // namespace
 
 TX11CoverWindows::TX11CoverWindows(TX11Window picture, const std::vector<TRect>& areas)
-    : display_(picture.Connection) {
-  if (areas.empty()) return;
-  ::Display* display = display_;
-  const TX11ErrorTrap trap(display);
-  const ::Window root = DefaultRootWindow(display);
-  blankCursor_ = MakeBlankCursor(display, root);
-  for (const TRect& area : areas) {
-    if (area.Width() <= 0 || area.Height() <= 0) continue;
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-    attributes.override_redirect = True;
-    attributes.event_mask = KeyPressMask | PointerMotionMask | EnterWindowMask;
-    attributes.cursor = blankCursor_;
-    const ::Window window = XCreateWindow(
-        display, root, area.Left, area.Top, static_cast<unsigned>(area.Width()),
-        static_cast<unsigned>(area.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
-    if (window == 0U) continue;
-    XStoreName(display, window, "Quorvane Screensaver cover");
-    XMapRaised(display, window);
-    windows_.push_back(window);
-  }
-  // With the focus following the pointer (no window manager), a pointer over a cover would take
-  // the keyboard from the picture's window, which would count as the saver made inactive.
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (!windows_.empty() && (focus == PointerRoot || focus == 0U)) {
-    XSetInputFocus(display, picture.Id, RevertToPointerRoot, CurrentTime);
-  }
-  XFlush(display);
+    : picture_(picture) {
+  Cover(areas);
 }
 
 TX11CoverWindows::~TX11CoverWindows() {
   if (windows_.empty() && blankCursor_ == 0U) return;
-  const TX11ErrorTrap trap(display_);
-  for (const unsigned long window : windows_) XDestroyWindow(display_, window);
-  if (blankCursor_ != 0U) XFreeCursor(display_, blankCursor_);
-  XFlush(display_);
+  ::Display* display = picture_.Connection;
+  const TX11ErrorTrap trap(display);
+  for (const unsigned long window : windows_) XDestroyWindow(display, window);
+  if (blankCursor_ != 0U) XFreeCursor(display, blankCursor_);
+  XFlush(display);
+}
+
+void TX11CoverWindows::Cover(const std::vector<TRect>& areas) {
+  std::vector<TRect> coverable;
+  std::copy_if(areas.begin(), areas.end(), std::back_inserter(coverable), Coverable);
+  if (coverable.empty() && windows_.empty()) return;
+  ::Display* display = picture_.Connection;
+  const TX11ErrorTrap trap(display);
+  const bool more = coverable.size() > windows_.size();
+  for (std::size_t i = 0; i < coverable.size(); ++i) {
+    const TRect& area = coverable[i];
+    if (i < windows_.size()) {
+      XMoveResizeWindow(display, windows_[i], area.Left, area.Top,
+                        static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+    } else {
+      MakeWindow(area);
+    }
+  }
+  while (windows_.size() > coverable.size()) {
+    XDestroyWindow(display, windows_.back());
+    windows_.pop_back();
+  }
+  if (more) {
+    // A monitor that overlaps the picture's would otherwise hide the picture under its cover.
+    XRaiseWindow(display, picture_.Id);
+    KeepFocusOnPicture();
+  }
+  XFlush(display);
+}
+
+void TX11CoverWindows::MakeWindow(const TRect& area) {
+  ::Display* display = picture_.Connection;
+  if (blankCursor_ == 0U) blankCursor_ = MakeBlankCursor(display, DefaultRootWindow(display));
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  attributes.override_redirect = True;
+  attributes.event_mask = KeyPressMask | PointerMotionMask | EnterWindowMask;
+  attributes.cursor = pointerVisible_ ? 0 : blankCursor_;
+  const ::Window window = XCreateWindow(
+      display, DefaultRootWindow(display), area.Left, area.Top, static_cast<unsigned>(area.Width()),
+      static_cast<unsigned>(area.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
+  if (window == 0U) return;
+  XStoreName(display, window, "Quorvane Screensaver cover");
+  XMapRaised(display, window);
+  windows_.push_back(window);
+}
+
+// With the focus following the pointer (no window manager), a pointer over a cover would take
+// the keyboard from the picture's window, which would count as the saver made inactive.
+void TX11CoverWindows::KeepFocusOnPicture() {
+  ::Display* display = picture_.Connection;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (!windows_.empty() && (focus == PointerRoot || focus == 0U)) {
+    XSetInputFocus(display, picture_.Id, RevertToPointerRoot, CurrentTime);
+  }
 }
 
 void TX11CoverWindows::ShowPointer(bool visible) {
+  pointerVisible_ = visible;
   if (windows_.empty()) return;
-  const TX11ErrorTrap trap(display_);
+  ::Display* display = picture_.Connection;
+  const TX11ErrorTrap trap(display);
   for (const unsigned long window : windows_) {
     if (visible) {
-      XUndefineCursor(display_, window);
+      XUndefineCursor(display, window);
     } else {
-      XDefineCursor(display_, window, blankCursor_);
+      XDefineCursor(display, window, blankCursor_);
     }
   }
-  XFlush(display_);
+  XFlush(display);
 }
 
 std::optional<TCoverInput> TX11CoverWindows::Translate(const XEvent& event) const {

@@ -2,7 +2,7 @@
 // connection of the window that shows the picture: the desktop stays hidden on every monitor,
 // and a key or a pointer move over any of them reaches the saver as one over the picture does.
 // They are override-redirect (no window manager moves, decorates or stacks them) and take key,
-// pointer-move and pointer-enter events only.
+// pointer-move and pointer-enter events only. They follow the monitors as they come and go.
 #pragma once
 
 #include <optional>
@@ -33,16 +33,24 @@ class TX11CoverWindows {
   TX11CoverWindows(const TX11CoverWindows&) = delete;
   TX11CoverWindows& operator=(const TX11CoverWindows&) = delete;
 
-  // The pointer over the covers follows the one over the picture.
+  // One window over each of `areas` from now on: those there are already are moved and sized
+  // over the first of them, more are made or the rest destroyed, so that no monitor that stays
+  // shows the desktop on the way.
+  void Cover(const std::vector<TRect>& areas);
+  // The pointer over the covers follows the one over the picture, on covers made later too.
   void ShowPointer(bool visible);
   // What `event` means when it happened on a cover window; nothing for any other event.
   std::optional<TCoverInput> Translate(const _XEvent& event) const;
   bool Empty() const { return windows_.empty(); }
 
  private:
-  _XDisplay* display_;
+  void MakeWindow(const TRect& area);
+  void KeepFocusOnPicture();
+
+  TX11Window picture_;
   std::vector<unsigned long> windows_;
   unsigned long blankCursor_ = 0;
+  bool pointerVisible_ = false;
 };
 
 }  // namespace platform::x11

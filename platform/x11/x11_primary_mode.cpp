@@ -16,9 +16,9 @@ TX11PrimaryMode::TX11PrimaryMode(TX11Window window)
 TX11PrimaryMode::~TX11PrimaryMode() {
   if (!screen_ || !former_) return;
   const std::optional<TScreenSetting> now = screen_->Read();
-  if (now && ShouldRestore(*former_, taken_, *now, static_cast<unsigned>(width_),
-                           static_cast<unsigned>(height_))) {
-    screen_->Restore(*former_);
+  if (now) {
+    screen_->Restore(RestorationOf(*former_, taken_, *now, static_cast<unsigned>(width_),
+                                   static_cast<unsigned>(height_)));
   }
 }
 

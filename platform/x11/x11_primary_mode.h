@@ -1,8 +1,9 @@
 // The primary monitor's mode, switched through RandR on the saver's own connection: only that
 // monitor's CRTC changes (at its place, with its rotation and outputs), and the screen shrinks
 // to what the monitors then show; every other monitor keeps its mode and place. When this ends
-// the former setting comes back, CRTC by CRTC, unless the screen is no longer as the switch left
-// it (a mode the user set meanwhile stays). A refused request is caught, never fatal.
+// the switched monitor gets its former mode back if it still shows the saver's and is still
+// there (RestorationOf); a layout another program set meanwhile stays. A refused request is
+// caught, never fatal.
 #pragma once
 
 #include <memory>

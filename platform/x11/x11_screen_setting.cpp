@@ -10,21 +10,6 @@
 
 namespace platform::x11 {
 
-bool OnlySwitchedTo(const TScreenSetting& former, const TScreenSetting& now, unsigned width,
-                    unsigned height) {
-  if (former == now || former.Crtcs.size() != now.Crtcs.size()) return false;
-  for (std::size_t i = 0; i < now.Crtcs.size(); ++i) {
-    const TCrtcSetting& was = former.Crtcs[i];
-    const TCrtcSetting& is = now.Crtcs[i];
-    if (was == is) continue;
-    if (is.Crtc != was.Crtc || is.Outputs != was.Outputs || is.Rotation != was.Rotation ||
-        is.Width != width || is.Height != height) {
-      return false;
-    }
-  }
-  return true;
-}
-
 namespace {
 
 // The guardian's connection is its only one: a server that has gone leaves nothing to restore.
@@ -34,9 +19,28 @@ int EndOnLostServer(::Display*) {
 
 }  // namespace
 
-bool ShouldRestore(const TScreenSetting& former, const std::optional<TScreenSetting>& taken,
-                   const TScreenSetting& now, unsigned width, unsigned height) {
-  return taken ? now == *taken : OnlySwitchedTo(former, now, width, height);
+// The rule of PrimaryIndexOf: the plugged-in CRTCs first, and among each the primary output's.
+std::optional<std::size_t> PrimaryIndexOf(const TScreenSetting& setting,
+                                          unsigned long primaryOutput) {
+  const auto shows = [](const TCrtcSetting& crtc, unsigned long output) {
+    return std::find(crtc.Outputs.begin(), crtc.Outputs.end(), output) != crtc.Outputs.end();
+  };
+  const auto plugged = [&](const TCrtcSetting& crtc) {
+    return std::any_of(setting.ConnectedOutputs.begin(), setting.ConnectedOutputs.end(),
+                       [&](unsigned long output) { return shows(crtc, output); });
+  };
+  std::optional<std::size_t> best;
+  int bestRank = 0;
+  for (std::size_t i = 0; i < setting.Crtcs.size(); ++i) {
+    const TCrtcSetting& crtc = setting.Crtcs[i];
+    if (crtc.Mode == 0) continue;
+    const int rank = 1 + (plugged(crtc) ? 2 : 0) + (shows(crtc, primaryOutput) ? 1 : 0);
+    if (rank > bestRank) {
+      best = i;
+      bestRank = rank;
+    }
+  }
+  return best;
 }
 
 struct TX11RandrScreen::TState {
@@ -139,42 +143,53 @@ std::optional<TScreenSetting> TX11RandrScreen::Read() {
     setting.Crtcs.push_back(std::move(crtc));
     XRRFreeCrtcInfo(info);
   }
+  for (int i = 0; i < resources->noutput && complete; ++i) {
+    XRROutputInfo* info = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+    if (!info) {
+      complete = false;
+      break;
+    }
+    if (info->connection != RR_Disconnected) {
+      setting.ConnectedOutputs.push_back(resources->outputs[i]);
+    }
+    XRRFreeOutputInfo(info);
+  }
   XRRFreeScreenResources(resources);
   if (!complete) return std::nullopt;
   return setting;
 }
 
-bool TX11RandrScreen::Restore(const TScreenSetting& former) {
+// The screen first grows to hold both the CRTCs as they are and as they will be, then the CRTCs
+// take their former settings, then the screen takes its size: no CRTC ever lies outside it, and
+// none is turned off on the way.
+bool TX11RandrScreen::Restore(const TRestoration& restoration) {
+  if (restoration.Empty()) return true;
   const std::optional<TScreenSetting> now = Read();
-  if (!now || now->Crtcs.size() != former.Crtcs.size()) return false;
+  if (!now) return false;
   ::Display* display = state_->display;
   TX11ErrorTrap trap(display);
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, state_->root);
   if (!resources) return false;
   bool ok = true;
   XGrabServer(display);
-  // As xrandr does it: CRTCs that would not fit in the former screen go off first, then the
-  // screen takes its former size (which holds every CRTC's former place), then every changed
-  // CRTC its former setting.
-  for (const TCrtcSetting& crtc : now->Crtcs) {
-    const bool fits = crtc.Mode == 0 || (crtc.X + static_cast<int>(crtc.Width) <= former.Width &&
-                                         crtc.Y + static_cast<int>(crtc.Height) <= former.Height);
-    if (!fits) {
-      ok &= XRRSetCrtcConfig(display, resources, crtc.Crtc, CurrentTime, 0, 0, 0, RR_Rotate_0,
-                             nullptr, 0) == RRSetConfigSuccess;
-    }
+  const int wideWidth = std::max(now->Width, restoration.Width);
+  const int wideHeight = std::max(now->Height, restoration.Height);
+  if (wideWidth != now->Width || wideHeight != now->Height) {
+    XRRSetScreenSize(display, state_->root, wideWidth, wideHeight,
+                     static_cast<int>(static_cast<long>(restoration.MillimetreWidth) * wideWidth /
+                                      std::max(restoration.Width, 1)),
+                     static_cast<int>(static_cast<long>(restoration.MillimetreHeight) * wideHeight /
+                                      std::max(restoration.Height, 1)));
   }
-  if (now->Width != former.Width || now->Height != former.Height) {
-    XRRSetScreenSize(display, state_->root, former.Width, former.Height, former.MillimetreWidth,
-                     former.MillimetreHeight);
-  }
-  for (std::size_t i = 0; i < former.Crtcs.size(); ++i) {
-    const TCrtcSetting& was = former.Crtcs[i];
-    if (was == now->Crtcs[i]) continue;
+  for (const TCrtcSetting& was : restoration.Crtcs) {
     auto outputs = was.Outputs;
     ok &= XRRSetCrtcConfig(display, resources, was.Crtc, CurrentTime, was.X, was.Y, was.Mode,
                            static_cast<Rotation>(was.Rotation), outputs.data(),
                            static_cast<int>(outputs.size())) == RRSetConfigSuccess;
+  }
+  if (wideWidth != restoration.Width || wideHeight != restoration.Height) {
+    XRRSetScreenSize(display, state_->root, restoration.Width, restoration.Height,
+                     restoration.MillimetreWidth, restoration.MillimetreHeight);
   }
   XUngrabServer(display);
   XRRFreeScreenResources(resources);
@@ -182,22 +197,23 @@ bool TX11RandrScreen::Restore(const TScreenSetting& former) {
   return ok;
 }
 
+int TX11RandrScreen::Descriptor() const {
+  return ConnectionNumber(state_->display);
+}
+
+void TX11RandrScreen::ReadArrived() {
+  ::Display* display = state_->display;
+  while (XEventsQueued(display, QueuedAfterReading) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 namespace {
 
-// The CRTC that shows the primary output, else the first lit one; its index in `setting`.
 std::optional<std::size_t> PrimaryIndex(::Display* display, ::Window root,
                                         const TScreenSetting& setting) {
-  const RROutput primary = XRRGetOutputPrimary(display, root);
-  std::optional<std::size_t> firstLit;
-  for (std::size_t i = 0; i < setting.Crtcs.size(); ++i) {
-    const TCrtcSetting& crtc = setting.Crtcs[i];
-    if (crtc.Mode == 0) continue;
-    if (!firstLit) firstLit = i;
-    for (const unsigned long output : crtc.Outputs) {
-      if (output == primary) return i;
-    }
-  }
-  return firstLit;
+  return PrimaryIndexOf(setting, XRRGetOutputPrimary(display, root));
 }
 
 }  // namespace

@@ -95,6 +95,43 @@ TEST_F(X11CoverWindowsTest, CoverEachAreaInBlackAndGoWithNothingLeft) {
   EXPECT_TRUE(Covers().empty());
 }
 
+// As monitors come, go and move: every area covered, nothing else, and the picture's window above
+// any cover (a monitor may overlap the picture's).
+TEST_F(X11CoverWindowsTest, FollowTheMonitorsAsTheyComeAndGo) {
+  TX11CoverWindows covers(TX11Window{display_, picture_}, {{100, 0, 400, 300}});
+  const auto areas = [this] {
+    XSync(display_, False);
+    std::vector<TRect> shown;
+    for (const XWindowAttributes& a : Covers()) {
+      EXPECT_EQ(a.map_state, IsViewable);
+      shown.push_back({a.x, a.y, a.x + a.width, a.y + a.height});
+    }
+    return shown;
+  };
+  const auto pictureOnTop = [this] {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+    const bool onTop = count > 0 && children[count - 1] == picture_;
+    if (children != nullptr) XFree(children);
+    return onTop;
+  };
+  const std::vector<TRect> two{{0, 0, 50, 100}, {500, 200, 1024, 768}};
+  covers.Cover(two);
+  EXPECT_EQ(areas(), two);
+  EXPECT_TRUE(pictureOnTop());
+  covers.Cover({{500, 200, 1024, 768}, {0, 0, 0, 10}});  // an empty area is no monitor
+  EXPECT_EQ(areas(), (std::vector<TRect>{{500, 200, 1024, 768}}));
+  EXPECT_FALSE(covers.Empty());
+  covers.Cover({});
+  EXPECT_TRUE(areas().empty());
+  EXPECT_TRUE(covers.Empty());
+  covers.Cover({{10, 10, 20, 20}});
+  EXPECT_EQ(areas(), (std::vector<TRect>{{10, 10, 20, 20}}));
+}
+
 TEST_F(X11CoverWindowsTest, KeysAndMovesOverACoverReachTheSaverAndNothingElseDoes) {
   const TX11CoverWindows covers(TX11Window{display_, picture_}, {{100, 0, 400, 300}});
   XSync(display_, False);
