@@ -4,7 +4,9 @@
 #   saver_wayland_native_e2e.sh COMPOSITOR SAVER SCREEN_PROBE WAYLAND_POINTER
 # sway (layer-shell, two outputs side by side): the picture letterboxed on the output at the
 # origin and black on the other, none of the red background, no colour the picture lacks, at
-# scale 1 and 2; an output added while it runs covered within half a second; a key during the warm-up does not end the saver, a typed key (wtype) and a
+# scale 1 and 2; an output added while it runs covered within half a second; outputs taken away
+# (on a sway nested in this one, whose outputs are windows) with the saver going on and its
+# picture moving when its own output goes; a key during the warm-up does not end the saver, a typed key (wtype) and a
 # pointer move (swaymsg seat - cursor move, on a virtual pointer) afterwards do, with 0; SIGTERM
 # ends it with 0; the compositor killed: status 1 and one line within 2 s. The outputs are as they
 # were afterwards.
@@ -181,6 +183,52 @@ else
   kill -s TERM "$saver_pid"
   wait_exit 10 || fail "SIGTERM did not end the saver"
   swaymsg -q output "$first_output" scale 1
+
+  # Outputs that go while the saver runs: headless ones cannot, so a second sway runs as a
+  # client of this one (its wayland backend), with two outputs that are windows here. Closing such
+  # a window takes its output away, as unplugging a monitor does.
+  case_name="wayland-native-sway, outputs that go"
+  outer_socket=$SWAYSOCK
+  outer_display=$WAYLAND_DISPLAY
+  cat >/tmp/inner.config <<'CONF'
+output * bg #ff0000 solid_color
+xwayland disable
+exec sh -c 'echo "$WAYLAND_DISPLAY $SWAYSOCK" >/tmp/inner.env'
+CONF
+  WLR_BACKENDS=wayland WLR_WL_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway --config /tmp/inner.config >/tmp/inner.log 2>&1 &
+  inner_pid=$!
+  cleanup_pids+=(inner_pid)
+  fail_logs+=(/tmp/inner.log)
+  wait_until "$(now_ms)" 10000 test -s /tmp/inner.env || fail "the inner sway did not come up"
+  read -r WAYLAND_DISPLAY SWAYSOCK </tmp/inner.env
+  close_output() { swaymsg -q -s "$outer_socket" "[title=\"wlroots - $1\"] kill"; }
+  first_output=WL-1
+  start_native_saver
+  sleep 1
+  check_output_picture nested-first WL-1
+  check_output_black nested-second WL-2
+  close_output WL-2
+  sleep 0.5
+  running "$saver_pid" || fail "the saver ended with an output gone: $(saver_output)"
+  check_output_picture nested-one-left WL-1
+  swaymsg -q create_output
+  sleep 0.5
+  check_output_black nested-added WL-3
+  # The picture's own output goes: the picture moves to the one that is left.
+  close_output WL-1
+  sleep 0.5
+  running "$saver_pid" || fail "the saver ended with its picture's output gone: $(saver_output)"
+  check_output_picture nested-moved WL-3
+  kill -s TERM "$saver_pid"
+  wait_exit 10 || fail "SIGTERM did not end the saver"
+  [ "$exit_status" = 0 ] || fail "exit status $exit_status after SIGTERM"
+  kill "$inner_pid" 2>/dev/null
+  wait "$inner_pid" 2>/dev/null
+  inner_pid=""
+  WAYLAND_DISPLAY=$outer_display
+  SWAYSOCK=$outer_socket
+  first_output=HEADLESS-1
 fi
 
 if [ "$compositor_name" = weston ]; then
