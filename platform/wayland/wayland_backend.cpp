@@ -18,6 +18,7 @@ class TWaylandBackend::TWaylandDisplay : public TPaintedTextDisplay {
   TWaylandDisplay(TWaylandBackend& owner, const TDisplayRequest& request)
       : TPaintedTextDisplay(owner.text_.get()),
         owner_(owner),
+        sentOnClose_(*owner.connection_),
         pixels_(static_cast<std::size_t>(request.Width) * request.Height, 0),
         surface_{pixels_.data(), request.Width, request.Width, request.Height},
         screen_(*owner.globals_, owner.ApplicationTitle(), surface_, owner) {
@@ -29,6 +30,18 @@ class TWaylandBackend::TWaylandDisplay : public TPaintedTextDisplay {
     owner_.screen_ = nullptr;
     owner_.activity_.SetVisible(true);
   }
+  // The surfaces go first (members are destroyed after the body), then their destruction is sent
+  // at once: the outputs show the desktop again before the program goes on.
+  class TSentOnClose {
+   public:
+    explicit TSentOnClose(TWaylandConnection& connection) : connection_(connection) {}
+    ~TSentOnClose() { connection_.FlushQuietly(); }
+    TSentOnClose(const TSentOnClose&) = delete;
+    TSentOnClose& operator=(const TSentOnClose&) = delete;
+
+   private:
+    TWaylandConnection& connection_;
+  };
   TWaylandDisplay(const TWaylandDisplay&) = delete;
   TWaylandDisplay& operator=(const TWaylandDisplay&) = delete;
 
@@ -41,6 +54,7 @@ class TWaylandBackend::TWaylandDisplay : public TPaintedTextDisplay {
 
  private:
   TWaylandBackend& owner_;
+  TSentOnClose sentOnClose_;
   std::vector<std::uint16_t> pixels_;
   TSurfaceMemory surface_;
   TWaylandScreen screen_;

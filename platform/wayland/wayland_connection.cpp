@@ -35,8 +35,8 @@ TWaylandConnection::TWaylandConnection() {
 }
 
 TWaylandConnection::~TWaylandConnection() {
-  // Whatever is still queued (the surfaces' destruction) goes before the socket closes.
-  wl_display_flush(display_);
+  // Whatever is still queued goes before the socket closes.
+  FlushQuietly();
   wl_display_disconnect(display_);
 }
 
@@ -67,6 +67,10 @@ bool TWaylandConnection::ReadArrived() {
 
 void TWaylandConnection::Flush() {
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) Broken();
+}
+
+void TWaylandConnection::FlushQuietly() noexcept {
+  wl_display_flush(display_);
 }
 
 void TWaylandConnection::Roundtrip() {

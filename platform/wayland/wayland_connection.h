@@ -36,6 +36,8 @@ class TWaylandConnection : public posix::TEventSource {
   bool ReadArrived() override;
   // Sends the requests made so far; a socket that is full takes the rest at the next flush.
   void Flush();
+  // The same, where a broken connection is no news (the screen being given back).
+  void FlushQuietly() noexcept;
   // Waits until the compositor has handled every request so far, dispatching what it sends.
   void Roundtrip();
 
