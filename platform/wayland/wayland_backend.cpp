@@ -123,9 +123,6 @@ void TWaylandBackend::PostActivity(std::optional<TEvent::Kind> change) {
   if (change) Post({*change});
 }
 
-// Whether the picture is seen again is decided at the next take, with its output's power.
-void TWaylandBackend::FrameShown() {}
-
 void TWaylandBackend::ClosedByUser() {
   closed_ = true;
 }

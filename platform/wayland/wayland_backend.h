@@ -27,8 +27,7 @@ class TWaylandGlobals;
 class TWaylandBackend : public TQueuedBackend, public TScreenEvents, public TInputSink {
  public:
   // A frame the compositor has not shown for this long means nobody sees the output (it is off,
-  // or a lock screen hides it): no frames until it shows one again. An output that the compositor
-  // reports switched off makes no frames either.
+  // or a lock screen hides it): no frames until it shows one again.
   static constexpr std::uint64_t kUnshownLimitMs = 250;
 
   // Connects to the compositor that WAYLAND_DISPLAY names. Raises EWaylandUnavailable when there
@@ -54,7 +53,6 @@ class TWaylandBackend : public TQueuedBackend, public TScreenEvents, public TInp
   void TakeSeat();
 
   // TScreenEvents
-  void FrameShown() override;
   void ClosedByUser() override;
   // TInputSink
   void Typed(char32_t character) override;

@@ -10,7 +10,6 @@
 #include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "wlr-output-power-management-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -76,7 +75,6 @@ TWaylandGlobals::TWaylandGlobals(TWaylandConnection& connection) : connection_(c
 
 TWaylandGlobals::~TWaylandGlobals() {
   outputs_.clear();
-  if (power_ != nullptr) zwlr_output_power_manager_v1_destroy(power_);
   if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
   if (singlePixel_ != nullptr) wp_single_pixel_buffer_manager_v1_destroy(singlePixel_);
   if (fractionalScale_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
@@ -125,10 +123,6 @@ void TWaylandGlobals::Bind(std::uint32_t name, const char* interface, std::uint3
     xdgOutputs_ = BindAs<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface,
                                                  version, kXdgOutputVersion);
     for (const auto& output : outputs_) output->DescribeWith(xdgOutputs_);
-  } else if (is(zwlr_output_power_manager_v1_interface) && power_ == nullptr) {
-    power_ = BindAs<zwlr_output_power_manager_v1>(
-        registry_, name, &zwlr_output_power_manager_v1_interface, version, 1);
-    for (const auto& output : outputs_) output->WatchPowerWith(power_);
   } else if (is(wl_output_interface) && version >= kOutputVersionNeeded) {
     const std::uint32_t bound = std::min(version, kOutputVersion);
     auto* output = BindAs<wl_output>(registry_, name, &wl_output_interface, version, bound);
@@ -137,7 +131,6 @@ void TWaylandGlobals::Bind(std::uint32_t name, const char* interface, std::uint3
           if (watcher_ != nullptr) watcher_->OutputChanged(o);
         }));
     outputs_.back()->DescribeWith(xdgOutputs_);
-    outputs_.back()->WatchPowerWith(power_);
   }
 }
 

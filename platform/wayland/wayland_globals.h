@@ -2,8 +2,7 @@
 // memory, and a shell: layer-shell or xdg-shell), the seat once there is one (a compositor with no
 // input devices, headless or a kiosk, may offer none until one is plugged in), those it uses
 // where offered (viewporter,
-// fractional scale, single-pixel buffers, xdg-output, wlroots' output power reports), and the
-// outputs as they come and go.
+// fractional scale, single-pixel buffers, xdg-output), and the outputs as they come and go.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +23,6 @@ struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct wp_single_pixel_buffer_manager_v1;
 struct zxdg_output_manager_v1;
-struct zwlr_output_power_manager_v1;
 
 namespace platform::wayland {
 
@@ -85,7 +83,6 @@ class TWaylandGlobals {
   wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
   wp_single_pixel_buffer_manager_v1* singlePixel_ = nullptr;
   zxdg_output_manager_v1* xdgOutputs_ = nullptr;
-  zwlr_output_power_manager_v1* power_ = nullptr;
   bool takes565_ = false;
   std::vector<std::unique_ptr<TWaylandOutput>> outputs_;
   TOutputWatcher* watcher_ = nullptr;

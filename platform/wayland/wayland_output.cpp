@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "wlr-output-power-management-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace platform::wayland {
@@ -64,18 +63,6 @@ struct TWaylandOutput::TListeners {
 
   static constexpr zxdg_output_v1_listener kXdgOutput{LogicalPosition, LogicalSize, XdgDone,
                                                       XdgName, XdgDescription};
-
-  static void PowerMode(void* data, zwlr_output_power_v1*, std::uint32_t mode) {
-    static_cast<TWaylandOutput*>(data)->poweredOn_ = mode != ZWLR_OUTPUT_POWER_V1_MODE_OFF;
-  }
-  // No more reports: the mode is unknown from now on, and taken for on.
-  static void PowerFailed(void* data, zwlr_output_power_v1* power) {
-    auto* self = static_cast<TWaylandOutput*>(data);
-    zwlr_output_power_v1_destroy(power);
-    self->power_ = nullptr;
-    self->poweredOn_ = true;
-  }
-  static constexpr zwlr_output_power_v1_listener kPower{PowerMode, PowerFailed};
 };
 
 TWaylandOutput::TWaylandOutput(wl_output* output, std::uint32_t name, std::uint32_t version,
@@ -85,7 +72,6 @@ TWaylandOutput::TWaylandOutput(wl_output* output, std::uint32_t name, std::uint3
 }
 
 TWaylandOutput::~TWaylandOutput() {
-  if (power_ != nullptr) zwlr_output_power_v1_destroy(power_);
   if (xdgOutput_ != nullptr) zxdg_output_v1_destroy(xdgOutput_);
   if (version_ >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(output_);
@@ -98,12 +84,6 @@ void TWaylandOutput::DescribeWith(zxdg_output_manager_v1* manager) {
   if (manager == nullptr || xdgOutput_ != nullptr) return;
   xdgOutput_ = zxdg_output_manager_v1_get_xdg_output(manager, output_);
   zxdg_output_v1_add_listener(xdgOutput_, &TListeners::kXdgOutput, this);
-}
-
-void TWaylandOutput::WatchPowerWith(zwlr_output_power_manager_v1* manager) {
-  if (manager == nullptr || power_ != nullptr) return;
-  power_ = zwlr_output_power_manager_v1_get_output_power(manager, output_);
-  zwlr_output_power_v1_add_listener(power_, &TListeners::kPower, this);
 }
 
 TOutputArea TWaylandOutput::Area() const {

@@ -12,8 +12,6 @@
 struct wl_output;
 struct zxdg_output_v1;
 struct zxdg_output_manager_v1;
-struct zwlr_output_power_v1;
-struct zwlr_output_power_manager_v1;
 
 namespace platform::wayland {
 
@@ -29,9 +27,6 @@ class TWaylandOutput {
 
   // The logical position and size from xdg-output, where the compositor offers it.
   void DescribeWith(zxdg_output_manager_v1* manager);
-  // The power mode from wlroots' output power management, where the compositor offers it: read,
-  // never set.
-  void WatchPowerWith(zwlr_output_power_manager_v1* manager);
 
   wl_output* Output() const { return output_; }
   std::uint32_t GlobalName() const { return globalName_; }
@@ -41,9 +36,6 @@ class TWaylandOutput {
   // In the compositor's logical coordinates; without xdg-output, the mode divided by the scale.
   TOutputArea Area() const;
   int Scale() const { return scale_; }
-  // False only while the compositor reports the output switched off (sway, for one, still
-  // paces a surface's frames on an output that is off).
-  bool PoweredOn() const { return poweredOn_; }
 
  private:
   struct TListeners;
@@ -53,8 +45,6 @@ class TWaylandOutput {
   std::uint32_t version_;
   std::function<void(TWaylandOutput&)> changed_;
   zxdg_output_v1* xdgOutput_ = nullptr;
-  zwlr_output_power_v1* power_ = nullptr;
-  bool poweredOn_ = true;
   std::string name_;
   int x_ = 0;  // wl_output.geometry: the position in the compositor's space
   int y_ = 0;

@@ -67,8 +67,6 @@ void TWaylandScreen::Present(simd::TKernelSet kernels, std::uint64_t now) {
 }
 
 bool TWaylandScreen::PictureSeen(std::uint64_t now, std::uint64_t unshownLimitMs) const {
-  const TOutputSurface* surface = PictureSurface();
-  if (surface != nullptr && !surface->Output().PoweredOn()) return false;
   return !committedAt_ || now < *committedAt_ + unshownLimitMs;
 }
 
@@ -104,7 +102,6 @@ void TWaylandScreen::OutputGone(TWaylandOutput& output) {
 
 void TWaylandScreen::FrameShown() {
   committedAt_.reset();
-  events_.FrameShown();
 }
 
 void TWaylandScreen::SurfaceConfigured() {

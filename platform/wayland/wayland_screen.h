@@ -23,8 +23,6 @@ namespace platform::wayland {
 class TScreenEvents {
  public:
   virtual ~TScreenEvents() = default;
-  // The compositor showed a frame of the picture.
-  virtual void FrameShown() = 0;
   // The user closed one of the saver's toplevels.
   virtual void ClosedByUser() = 0;
 };
@@ -43,8 +41,8 @@ class TWaylandScreen : public TOutputWatcher, public TSurfaceEvents {
   // Shows the picture's frame, unless the compositor has not yet shown the one before (then this
   // one is dropped) or holds every buffer. `now` is the frame clock's reading.
   void Present(simd::TKernelSet kernels, std::uint64_t now);
-  // Whether anyone can see the picture at `now`: its output is not reported off, and its last
-  // frame has not waited longer than `unshownLimitMs` to be shown.
+  // Whether anyone can see the picture at `now`: its last frame has not waited longer than
+  // `unshownLimitMs` to be shown.
   bool PictureSeen(std::uint64_t now, std::uint64_t unshownLimitMs) const;
   // A pointer on `surface` at (x, y), in the picture's pixels; none off the saver's surfaces.
   std::optional<TPoint> PointerToPicture(wl_surface* surface, double x, double y) const;
