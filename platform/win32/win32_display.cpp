@@ -117,15 +117,15 @@ void TWin32Display::CreateMainWindow(const TDisplayRequest& request) {
 
   // The whole primary screen, in whatever mode it is now.
   layout_ = MonitorLayout();
-  const RECT primary =
-      layout_.Primary.value_or(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  const RECT primary = layout_.Primary.value_or(
+      RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   caption_ = Widen(request.Caption);
-  HWND window = faults_.Fails(Step::CreateWindow)
-                    ? nullptr
-                    : CreateWindowExW(WS_EX_TOPMOST, kWindowClass, caption_.c_str(), WS_POPUP,
-                                      primary.left, primary.top, primary.right - primary.left,
-                                      primary.bottom - primary.top, nullptr, nullptr, instance,
-                                      this);
+  HWND window =
+      faults_.Fails(Step::CreateWindow)
+          ? nullptr
+          : CreateWindowExW(WS_EX_TOPMOST, kWindowClass, caption_.c_str(), WS_POPUP, primary.left,
+                            primary.top, primary.right - primary.left, primary.bottom - primary.top,
+                            nullptr, nullptr, instance, this);
   if (!window) ThrowLastError("cannot create the window", "CreateWindowExW");
   window_.reset(window);
   link_.Watch(window);
@@ -174,13 +174,12 @@ TWin32Display::TMonitorLayout TWin32Display::MonitorLayout() {
 
 void TWin32Display::AddCover(const RECT& area) {
   // The same class as the picture's window: its hidden pointer, its black brush, its input.
-  HWND window =
-      faults_.Fails(TWin32DisplayStep::CreateCover)
-          ? nullptr
-          : CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kWindowClass, caption_.c_str(),
-                            WS_POPUP, area.left, area.top, area.right - area.left,
-                            area.bottom - area.top, window_.get(), nullptr,
-                            GetModuleHandleW(nullptr), this);
+  HWND window = faults_.Fails(TWin32DisplayStep::CreateCover)
+                    ? nullptr
+                    : CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kWindowClass,
+                                      caption_.c_str(), WS_POPUP, area.left, area.top,
+                                      area.right - area.left, area.bottom - area.top, window_.get(),
+                                      nullptr, GetModuleHandleW(nullptr), this);
   if (!window) ThrowLastError("cannot cover another monitor", "CreateWindowExW");
   auto cover = std::make_unique<TCover>();
   cover->Area = area;

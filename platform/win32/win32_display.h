@@ -117,8 +117,8 @@ class TWin32Display : public TDisplayDevice {
   TDisplaySettings settings_;
   TPowerNotification displayStateNotification_;
   TWindowLink link_;
-  TMonitorLayout layout_;     // the one the windows were last placed for
-  std::wstring caption_;      // the covers' too
+  TMonitorLayout layout_;  // the one the windows were last placed for
+  std::wstring caption_;   // the covers' too
   TScreenMode mode_ = TScreenMode::Desktop;
   std::uint16_t* bits_ = nullptr;
   int pitch_ = 0;  // pixels
