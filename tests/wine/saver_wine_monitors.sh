@@ -10,10 +10,13 @@
 #   removed        the second monitor turned off
 #   primary-mode   another program sets the primary to 1280 x 720
 #   primary-off    the primary turned off, the second monitor on: that one becomes the primary
-# In each of the first three cases, with the root painted red: no red on any monitor while the saver runs, the
-# picture on the primary; a pointer jump over the second monitor ends it, as does a key, and
-# every monitor's mode and place is then as before; after SIGKILL the second monitor is still lit
-# in its mode.
+# With the root painted red in every case: no red on any monitor while the saver runs, the
+# picture on the primary. In the first three a pointer jump over the second monitor ends it, as
+# does a key, and every monitor's mode and place is then as before; after SIGKILL the second
+# monitor is still lit in its mode. In the others, within 3 s of the change (Wine passes RandR
+# changes on in about 60 ms; the saver looks four times a second), every monitor is covered and
+# the picture on what is then the primary, letterboxed in its mode; the exit gives back the
+# saver's own mode only where it still shows.
 # FRAME_WATCH and SCREEN_PROBE as for saver_wine_e2e.sh.
 set -euo pipefail
 case_name=$1
@@ -80,10 +83,10 @@ keep_screen() {
   [ -z "${SHOT_DIR:-}" ] || cp "$work/$1.png" "$SHOT_DIR/wine-$1.png"
 }
 
-# The layout changed under the running saver: Wine passes it on within WAIT_MS, every monitor
-# covered, the picture on the primary as it is then.
+# The layout changed under the running saver: within 3 s (a bound for a loaded machine; the time
+# taken is printed) every monitor covered, the picture on the primary as it is then.
 change_case() {
-  local changed_at layout
+  local changed_at layout output place
   start_saver /s
   warm_up
   changed_at=$(now_ms)
