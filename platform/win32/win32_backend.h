@@ -28,7 +28,7 @@ class TWin32Backend : public TQueuedBackend {
   void ShowErrorBox(const std::string& title, const std::string& message) override;
   // A failure inside a window procedure, which must not throw through the system's code: the
   // wait raises it once the message's dispatch has returned.
-  void Fail(std::exception_ptr failure) { failure_ = std::move(failure); }
+  void Fail(const std::exception_ptr& failure) { failure_ = failure; }
 
  private:
   // Dispatches the messages waiting in the thread's queue until one of them brings an event (the
