@@ -1,5 +1,7 @@
 #include "platform/win32/win32_backend.h"
 
+#include <utility>
+
 #include "platform/contract/backend_factory.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_display.h"
@@ -31,6 +33,7 @@ void TWin32Backend::TakeEvents(const TWait&) {
     }
     TranslateMessage(&message);  // turns key presses into WM_CHAR
     DispatchMessageW(&message);
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class TWin32Backend : public TQueuedBackend {
   bool QueryPerformanceCounter(std::int64_t& count) override;
   std::uint32_t GetTickCount() override;
   void ShowErrorBox(const std::string& title, const std::string& message) override;
+  // A failure inside a window procedure, which must not throw through the system's code: the
+  // wait raises it once the message's dispatch has returned.
+  void Fail(const std::exception_ptr& failure) { failure_ = failure; }
 
  private:
   // Dispatches the messages waiting in the thread's queue until one of them brings an event (the
@@ -37,6 +41,7 @@ class TWin32Backend : public TQueuedBackend {
   std::uint32_t MillisecondsLeft(const TWait& wait) const override;
 
   bool timerPeriodSet_ = false;
+  std::exception_ptr failure_;
   TConsoleControl consoleControl_;
 };
 

@@ -19,6 +19,9 @@ constexpr const wchar_t* kWindowClass = L"QuorvaneScreensaverWindow";
 constexpr GUID kConsoleDisplayState = {
     0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 constexpr DWORD kDisplayOff = 0;
+// The picture's window's timer for the look at the monitors.
+constexpr UINT_PTR kLayoutTimer = 1;
+constexpr UINT kLayoutCheckMs = 250;
 // The resolution at which a point of the canvas's font is sized.
 constexpr int kPictureDotsPerInch = 96;
 
@@ -113,13 +116,16 @@ void TWin32Display::CreateMainWindow(const TDisplayRequest& request) {
   }
 
   // The whole primary screen, in whatever mode it is now.
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  const std::wstring caption = Widen(request.Caption);
-  HWND window = faults_.Fails(Step::CreateWindow)
-                    ? nullptr
-                    : CreateWindowExW(WS_EX_TOPMOST, kWindowClass, caption.c_str(), WS_POPUP, 0, 0,
-                                      screenWidth, screenHeight, nullptr, nullptr, instance, this);
+  layout_ = MonitorLayout();
+  const RECT primary = layout_.Primary.value_or(
+      RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  caption_ = Widen(request.Caption);
+  HWND window =
+      faults_.Fails(Step::CreateWindow)
+          ? nullptr
+          : CreateWindowExW(WS_EX_TOPMOST, kWindowClass, caption_.c_str(), WS_POPUP, primary.left,
+                            primary.top, primary.right - primary.left, primary.bottom - primary.top,
+                            nullptr, nullptr, instance, this);
   if (!window) ThrowLastError("cannot create the window", "CreateWindowExW");
   window_.reset(window);
   link_.Watch(window);
@@ -131,44 +137,91 @@ void TWin32Display::CreateMainWindow(const TDisplayRequest& request) {
   ShowWindow(window, SW_SHOW);
   // Where the other monitors are now: a system may move them to stay beside the primary in its
   // new mode.
-  CoverOtherMonitors(OtherMonitors(), caption);
+  for (const RECT& area : layout_.Others) AddCover(area);
+  // Windows tells of every change of mode or monitors (WM_DISPLAYCHANGE); Wine 8 does only for
+  // changes made through its own calls, and shows one made by another X client (RandR) in the
+  // monitor list alone. A look at the list a few times a second finds those too.
+  SetTimer(window, kLayoutTimer, kLayoutCheckMs, nullptr);
   SetForegroundWindow(window);
   SetFocus(window);
   UpdateWindow(window);
 }
 
-std::vector<RECT> TWin32Display::OtherMonitors() {
-  std::vector<RECT> others;
-  const auto collect = [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+bool TWin32Display::TMonitorLayout::operator==(const TMonitorLayout& other) const {
+  const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
+  return Primary.has_value() == other.Primary.has_value() &&
+         (!Primary || same(*Primary, *other.Primary)) &&
+         std::equal(Others.begin(), Others.end(), other.Others.begin(), other.Others.end(), same);
+}
+
+TWin32Display::TMonitorLayout TWin32Display::MonitorLayout() {
+  TMonitorLayout layout;
+  const auto collect = [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+    auto& found = *reinterpret_cast<TMonitorLayout*>(data);
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY)) {
-      reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcMonitor);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    if (info.dwFlags & MONITORINFOF_PRIMARY) {
+      found.Primary = info.rcMonitor;
+    } else {
+      found.Others.push_back(info.rcMonitor);
     }
     return TRUE;
   };
-  EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&others));
-  return others;
+  EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&layout));
+  return layout;
 }
 
-void TWin32Display::CoverOtherMonitors(const std::vector<RECT>& others,
-                                       const std::wstring& caption) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const RECT& area : others) {
-    // The same class as the picture's window: its hidden pointer, its black brush, its input.
-    HWND window =
-        faults_.Fails(TWin32DisplayStep::CreateCover)
-            ? nullptr
-            : CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kWindowClass, caption.c_str(),
-                              WS_POPUP, area.left, area.top, area.right - area.left,
-                              area.bottom - area.top, window_.get(), nullptr, instance, this);
-    if (!window) ThrowLastError("cannot cover another monitor", "CreateWindowExW");
-    auto cover = std::make_unique<TCover>();
-    cover->Window.reset(window);
-    cover->Link.Watch(window);
-    covers_.push_back(std::move(cover));
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    UpdateWindow(window);
+void TWin32Display::AddCover(const RECT& area) {
+  // The same class as the picture's window: its hidden pointer, its black brush, its input.
+  HWND window = faults_.Fails(TWin32DisplayStep::CreateCover)
+                    ? nullptr
+                    : CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kWindowClass,
+                                      caption_.c_str(), WS_POPUP, area.left, area.top,
+                                      area.right - area.left, area.bottom - area.top, window_.get(),
+                                      nullptr, GetModuleHandleW(nullptr), this);
+  if (!window) ThrowLastError("cannot cover another monitor", "CreateWindowExW");
+  auto cover = std::make_unique<TCover>();
+  cover->Area = area;
+  cover->Window.reset(window);
+  cover->Link.Watch(window);
+  covers_.push_back(std::move(cover));
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+}
+
+void TWin32Display::FollowLayout() {
+  TMonitorLayout now = MonitorLayout();
+  if (now == layout_) return;
+  // The picture follows the primary, whatever its mode now: the flip letterboxes it in the
+  // window's new size. No mode is switched back: the change is the system's or the user's.
+  if (now.Primary) {
+    const RECT& primary = *now.Primary;
+    SetWindowPos(window_.get(), HWND_TOPMOST, primary.left, primary.top,
+                 primary.right - primary.left, primary.bottom - primary.top, SWP_NOACTIVATE);
+    InvalidateRect(window_.get(), nullptr, FALSE);
+    UpdateWindow(window_.get());
+  }
+  const auto holds = [](const std::vector<RECT>& areas, const RECT& area) {
+    return std::any_of(areas.begin(), areas.end(),
+                       [&area](const RECT& each) { return EqualRect(&each, &area) != FALSE; });
+  };
+  // New monitors are covered before the covers of those gone are destroyed, which may take long:
+  // Wine waits up to 2 s for a window manager to withdraw a full-screen window, where none runs.
+  std::vector<RECT> covered;
+  for (const auto& cover : covers_) covered.push_back(cover->Area);
+  for (const RECT& area : now.Others) {
+    if (!holds(covered, area)) AddCover(area);
+  }
+  std::erase_if(covers_, [&](const auto& cover) { return !holds(now.Others, cover->Area); });
+  layout_ = std::move(now);
+}
+
+void TWin32Display::FollowLayoutFromMessage() {
+  try {
+    FollowLayout();
+  } catch (...) {
+    owner_.Fail(std::current_exception());
   }
 }
 
@@ -337,6 +390,15 @@ LRESULT TWin32Display::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (wParam != PBT_POWERSETTINGCHANGE || lParam == 0) break;
       DisplayStateChanged(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
       return TRUE;
+    case WM_DISPLAYCHANGE:
+    case WM_DEVICECHANGE:
+    case WM_TIMER:
+      // Every window of the saver's hears a change; the picture's window follows it for all.
+      if (window == window_.get() && (message != WM_TIMER || wParam == kLayoutTimer)) {
+        FollowLayoutFromMessage();
+        return message == WM_DEVICECHANGE ? TRUE : 0;
+      }
+      break;
     case WM_CLOSE:
       // The loop ends and the display closes the window; nothing is destroyed from in here.
       owner_.Post({TEvent::Kind::Close});

@@ -65,10 +65,21 @@ class TWin32Display : public TDisplayDevice {
   void CreateSurface();
   // The picture's window over the primary monitor, then the covers over the others.
   void CreateMainWindow(const TDisplayRequest& request);
-  // Every monitor's area but the primary's, in virtual-screen coordinates.
-  static std::vector<RECT> OtherMonitors();
-  // A black window over each of `others`.
-  void CoverOtherMonitors(const std::vector<RECT>& others, const std::wstring& caption);
+  // The monitors as the system lays them out now, in virtual-screen coordinates.
+  struct TMonitorLayout {
+    std::optional<RECT> Primary;  // none while no monitor is the primary
+    std::vector<RECT> Others;
+    bool operator==(const TMonitorLayout& other) const;
+  };
+  static TMonitorLayout MonitorLayout();
+  // A black window over `area`, another monitor's.
+  void AddCover(const RECT& area);
+  // The picture's window over the primary as it is now, a cover over each other monitor, none
+  // over a monitor that went. Raises EPlatformError when a new monitor cannot be covered.
+  void FollowLayout();
+  // FollowLayout from the window procedure, where nothing may be thrown: a failure reaches the
+  // loop through the backend.
+  void FollowLayoutFromMessage();
   bool IsCover(HWND window) const;
   // A pointer position in `window`'s client area, in the picture's own pixels.
   TPoint PointerInPicture(HWND window, LPARAM position) const;
@@ -98,6 +109,7 @@ class TWin32Display : public TDisplayDevice {
   TWindowHandle window_;
   // A window over another monitor: its link is cut before it is destroyed.
   struct TCover {
+    RECT Area{};
     TWindowHandle Window;
     TWindowLink Link;
   };
@@ -105,6 +117,8 @@ class TWin32Display : public TDisplayDevice {
   TDisplaySettings settings_;
   TPowerNotification displayStateNotification_;
   TWindowLink link_;
+  TMonitorLayout layout_;  // the one the windows were last placed for
+  std::wstring caption_;   // the covers' too
   TScreenMode mode_ = TScreenMode::Desktop;
   std::uint16_t* bits_ = nullptr;
   int pitch_ = 0;  // pixels

@@ -1,13 +1,15 @@
 // The Win32 display's handling of the window messages that are not input: repainting from the
-// back surface, the system commands, and pointer positions over the bars of a window larger than
-// the picture.
+// back surface, the system commands, pointer positions over the bars of a window larger than the
+// picture, and a failure inside the window procedure.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <tuple>
 #include <utility>
 
+#include "platform/framework/errors.h"
 #include "platform/framework/graphics.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_display.h"
@@ -127,6 +129,17 @@ TEST_F(Win32MessagesTest, PointerOverTheBarsLiesBeyondThePicturesEdges) {
     EXPECT_EQ(std::tie(event.X, event.Y), std::make_tuple(c.pictureX, c.pictureY))
         << "at " << c.x << "," << c.y;
   }
+}
+
+// A monitor that cannot be covered while the saver runs fails inside the window procedure, which
+// must not throw through the system's dispatch: the wait raises it once, after the dispatch.
+TEST_F(Win32MessagesTest, FailureInTheWindowProcedureIsRaisedByTheWaitOnce) {
+  backend_.Fail(std::make_exception_ptr(EPlatformError("cannot cover another monitor")));
+  PostMessageW(display_->Window(), WM_NULL, 0, 0);
+  TEvent event;
+  EXPECT_THROW(backend_.WaitEvent(event, 1000), EPlatformError);
+  PostMessageW(display_->Window(), WM_NULL, 0, 0);
+  EXPECT_NO_THROW(EXPECT_FALSE(backend_.WaitEvent(event, 100)));
 }
 
 }  // namespace

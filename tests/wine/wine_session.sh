@@ -116,7 +116,7 @@ saver_windows() {
 mode_changes() {
   cat "$work/saver.out" "$work/saver.err" | tr -d '\r' | sed -n \
     -e 's/.*:trace:system:NtUserChangeDisplaySettings flags=FULLSCREEN$/switch/p' \
-    -e 's/.*:trace:system:NtUserChangeDisplaySettings (null) (nil) (nil) 0 (nil)$/restore/p'
+    -e 's/.*:trace:system:NtUserChangeDisplaySettings [^ ]* (nil) (nil) 0 (nil)$/restore/p'
 }
 
 lose_display() {
