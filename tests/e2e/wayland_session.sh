@@ -6,7 +6,9 @@
 #                                      namespaces to be had
 #   enter_wayland_sandbox SCRIPT ARGS  re-runs SCRIPT with ARGS inside the namespaces, as the test
 #                                      user (made for the run unless it exists), and returns its
-#                                      status; the user made is removed again
+#                                      status; the user made is removed again. SCRIPT, the *.sh
+#                                      beside it and beside this library, and every ARG that is a
+#                                      file are copied for it: inside they sit in one folder
 #   start_compositor COMPOSITOR [native]  inside: starts sway or weston on a 1920 x 1080 output
 #                                      with a red background (or mutter or kwin_wayland, with a
 #                                      session bus, as they come); exports WAYLAND_DISPLAY and
@@ -36,9 +38,13 @@ enter_wayland_sandbox() {
   # The test user must reach the script and the programs wherever the caller's checkout is
   # (under /tmp, which the sandbox hides, or in a home the user may not enter): a copy of each in
   # a folder of the test's own outside /tmp. Arguments that name no file pass as they are.
+  # A script from elsewhere (a bench) gets this library's folder too, and itself whatever its name.
   stage=$(mktemp -d /var/tmp/quorvane-wayland.XXXXXX) || fail "cannot make a staging folder"
   chmod 755 "$stage"
-  cp "$(dirname "$1")"/*.sh "$stage/"
+  local from
+  for from in "$(dirname "$1")"/*.sh "$(dirname "${BASH_SOURCE[0]}")"/*.sh "$1"; do
+    if [ -f "$from" ]; then cp "$from" "$stage/"; fi
+  done
   local args=("$stage/$(basename "$1")")
   shift
   for arg in "$@"; do
