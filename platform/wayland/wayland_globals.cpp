@@ -43,6 +43,11 @@ struct TWaylandGlobals::TListeners {
   }
   static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
 
+  static void Format(void* data, wl_shm*, std::uint32_t format) {
+    if (format == WL_SHM_FORMAT_RGB565) static_cast<TWaylandGlobals*>(data)->takes565_ = true;
+  }
+  static constexpr wl_shm_listener kShm{Format};
+
   // A client that does not answer is taken for a hung one.
   static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -53,7 +58,7 @@ struct TWaylandGlobals::TListeners {
 TWaylandGlobals::TWaylandGlobals(TWaylandConnection& connection) : connection_(connection) {
   registry_ = wl_display_get_registry(connection_.Display());
   wl_registry_add_listener(registry_, &TListeners::kRegistry, this);
-  // The globals, then what binding them sent (the outputs' descriptions).
+  // The globals, then what binding them sent (the formats, the outputs' descriptions).
   connection_.Roundtrip();
   connection_.Roundtrip();
   std::string missing;
@@ -96,6 +101,7 @@ void TWaylandGlobals::Bind(std::uint32_t name, const char* interface, std::uint3
                                         kCompositorVersion);
   } else if (is(wl_shm_interface) && shm_ == nullptr) {
     shm_ = BindAs<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
+    wl_shm_add_listener(shm_, &TListeners::kShm, this);
   } else if (is(wl_seat_interface) && seatName_ == 0) {
     seatVersion_ = std::min(version, kSeatVersion);
     seatName_ = name;

@@ -58,6 +58,8 @@ class TWaylandGlobals {
   wp_viewporter* Viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
   wp_single_pixel_buffer_manager_v1* SinglePixel() const { return singlePixel_; }
+  // Whether the compositor takes 5-6-5 buffers (it always takes x8r8g8b8).
+  bool Takes565() const { return takes565_; }
 
   // The outputs in the order the compositor announced them.
   const std::vector<std::unique_ptr<TWaylandOutput>>& Outputs() const { return outputs_; }
@@ -81,6 +83,7 @@ class TWaylandGlobals {
   wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
   wp_single_pixel_buffer_manager_v1* singlePixel_ = nullptr;
   zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+  bool takes565_ = false;
   std::vector<std::unique_ptr<TWaylandOutput>> outputs_;
   TOutputWatcher* watcher_ = nullptr;
 };

@@ -16,15 +16,20 @@ namespace {
 
 constexpr const char* kNamespace = "quorvane";
 
-// The buffers' format: x8r8g8b8, which every compositor takes and composites as it is. 5-6-5,
-// the picture's own, halves the bytes but costs sway's renderer a conversion at every
-// composition: about four times its work, more than the saver's widening saves (docs/backends.md).
+// The buffers' formats: 5-6-5, the picture's own, where the compositor takes it, but on the
+// compositors that offer layer-shell (wlroots', KWin), which take x8r8g8b8: sway's renderer
+// converts 5-6-5 at every composition, at about four times its work (docs/backends.md).
 struct TShmFormat {
   std::uint32_t Code;
   int BytesPerPixel;
   picture::TPixelFormat Masks;
 };
+constexpr TShmFormat k565{WL_SHM_FORMAT_RGB565, 2, {0xF800, 0x07E0, 0x001F, 16}};
 constexpr TShmFormat kXrgb{WL_SHM_FORMAT_XRGB8888, 4, {0xFF0000, 0x00FF00, 0x0000FF, 32}};
+
+const TShmFormat& FormatFor(const TWaylandGlobals& globals) {
+  return globals.Takes565() && globals.LayerShell() == nullptr ? k565 : kXrgb;
+}
 
 }  // namespace
 
@@ -166,8 +171,9 @@ void TOutputSurface::ShowBlack() {
     // is sampled past its edge by a compositor's fixed-point scaling (sway's leaves rows of the
     // background showing at 1080 lines).
     const TBufferGeometry geometry = CurrentGeometry();
+    const TShmFormat& format = FormatFor(globals_);
     black_ = std::make_unique<TShmBuffer>(globals_.Shm(), geometry.Width, geometry.Height,
-                                          kXrgb.Code, kXrgb.BytesPerPixel, 1, 1);
+                                          format.Code, format.BytesPerPixel, 1, 1);
     wl_surface_attach(surface_, black_->Buffer(), 0, 0);
     wl_surface_set_buffer_scale(surface_, geometry.BufferScale);
     if (viewport_ != nullptr) {
@@ -190,10 +196,11 @@ void TOutputSurface::SetShowsPicture(bool picture) {
 
 void TOutputSurface::MakeRing(const TBufferGeometry& geometry, int pictureWidth,
                               int pictureHeight) {
+  const TShmFormat& format = FormatFor(globals_);
   geometry_ = geometry;
   placement_ = PlacePicture(geometry.Width, geometry.Height, pictureWidth, pictureHeight);
-  scaler_.emplace(kXrgb.Masks, placement_);
-  ring_.emplace(globals_.Shm(), geometry.Width, geometry.Height, kXrgb.Code, kXrgb.BytesPerPixel,
+  scaler_.emplace(format.Masks, placement_);
+  ring_.emplace(globals_.Shm(), geometry.Width, geometry.Height, format.Code, format.BytesPerPixel,
                 pictureWidth, pictureHeight);
   sinceShown_.emplace(pictureWidth, pictureHeight);
 }
@@ -208,8 +215,8 @@ bool TOutputSurface::Present(const TSurfaceMemory& picture, simd::TKernelSet ker
   // surface shows this frame already.
   if (sinceShown_->Update(picture, kernels) == 0) return true;
   const TRect& shown = placement_.Picture;
-  std::byte* target =
-      buffer->Pixels() + shown.Top * buffer->Pitch() + shown.Left * kXrgb.BytesPerPixel;
+  const int bytesPerPixel = FormatFor(globals_).BytesPerPixel;
+  std::byte* target = buffer->Pixels() + shown.Top * buffer->Pitch() + shown.Left * bytesPerPixel;
   // This buffer's own change: it may hold a frame from before the one shown.
   buffer->Damage().Update(picture, kernels);
   drawn_.clear();
