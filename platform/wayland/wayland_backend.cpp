@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_backend.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,46 +19,37 @@ class TWaylandBackend::TWaylandDisplay : public TPaintedTextDisplay {
   TWaylandDisplay(TWaylandBackend& owner, const TDisplayRequest& request)
       : TPaintedTextDisplay(owner.text_.get()),
         owner_(owner),
-        sentOnClose_(*owner.connection_),
         pixels_(static_cast<std::size_t>(request.Width) * request.Height, 0),
         surface_{pixels_.data(), request.Width, request.Width, request.Height},
-        screen_(*owner.globals_, owner.ApplicationTitle(), surface_, owner) {
-    owner_.screen_ = &screen_;
-    // The surfaces' first sizes, so that the first frame has somewhere to go.
+        screen_(std::in_place, *owner.globals_, owner.ApplicationTitle(), surface_, owner) {
+    // The surfaces' first sizes, so that the first frame has somewhere to go; only then is the
+    // display the backend's, so that a failure here leaves it none.
     owner_.connection_->Roundtrip();
+    owner_.screen_ = &*screen_;
   }
   ~TWaylandDisplay() override {
     owner_.screen_ = nullptr;
     owner_.activity_.SetVisible(true);
+    // The surfaces go, and their destruction is sent at once: the outputs show the desktop again
+    // before the program goes on.
+    screen_.reset();
+    owner_.connection_->FlushQuietly();
   }
-  // The surfaces go first (members are destroyed after the body), then their destruction is sent
-  // at once: the outputs show the desktop again before the program goes on.
-  class TSentOnClose {
-   public:
-    explicit TSentOnClose(TWaylandConnection& connection) : connection_(connection) {}
-    ~TSentOnClose() { connection_.FlushQuietly(); }
-    TSentOnClose(const TSentOnClose&) = delete;
-    TSentOnClose& operator=(const TSentOnClose&) = delete;
-
-   private:
-    TWaylandConnection& connection_;
-  };
   TWaylandDisplay(const TWaylandDisplay&) = delete;
   TWaylandDisplay& operator=(const TWaylandDisplay&) = delete;
 
   TSurfaceMemory BackSurface() override { return surface_; }
 
   void Flip(simd::TKernelSet kernels) override {
-    screen_.Present(kernels, owner_.Clock().Milliseconds());
+    screen_->Present(kernels, owner_.Clock().Milliseconds());
     owner_.connection_->Flush();
   }
 
  private:
   TWaylandBackend& owner_;
-  TSentOnClose sentOnClose_;
   std::vector<std::uint16_t> pixels_;
   TSurfaceMemory surface_;
-  TWaylandScreen screen_;
+  std::optional<TWaylandScreen> screen_;
 };
 
 TWaylandBackend::TWaylandBackend() {

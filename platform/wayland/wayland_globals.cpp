@@ -55,12 +55,12 @@ struct TWaylandGlobals::TListeners {
   static constexpr xdg_wm_base_listener kWmBase{Ping};
 };
 
-TWaylandGlobals::TWaylandGlobals(TWaylandConnection& connection) : connection_(connection) {
-  registry_ = wl_display_get_registry(connection_.Display());
+TWaylandGlobals::TWaylandGlobals(TWaylandConnection& connection) {
+  registry_ = wl_display_get_registry(connection.Display());
   wl_registry_add_listener(registry_, &TListeners::kRegistry, this);
   // The globals, then what binding them sent (the formats, the outputs' descriptions).
-  connection_.Roundtrip();
-  connection_.Roundtrip();
+  connection.Roundtrip();
+  connection.Roundtrip();
   std::string missing;
   const auto need = [&](bool present, const char* what) {
     if (!present) missing += missing.empty() ? what : std::string(", ") + what;

@@ -71,7 +71,6 @@ class TWaylandGlobals {
   void Bind(std::uint32_t name, const char* interface, std::uint32_t version);
   void Remove(std::uint32_t name);
 
-  TWaylandConnection& connection_;
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;

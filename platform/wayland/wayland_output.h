@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/wayland/wayland_layout.h"
-#include "platform/wayland/wayland_owners.h"
 
 struct wl_output;
 struct zxdg_output_v1;

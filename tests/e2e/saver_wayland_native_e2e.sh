@@ -25,14 +25,7 @@ case_name="wayland-native-$compositor_name"
 source "$(dirname "$0")/e2e_common.sh"
 source "$(dirname "$0")/wayland_session.sh"
 
-if [ -z "${QUORVANE_WAYLAND_INSIDE:-}" ]; then
-  wayland_available "$compositor_name" native || {
-    echo "skipped [$case_name]: needs root, $compositor_name and new namespaces"
-    exit 77
-  }
-  enter_wayland_sandbox "$0" "$@"
-  exit $?
-fi
+run_test_in_wayland_sandbox "$compositor_name" native "$0" "$@"
 
 # Inside the namespaces, as the test user, with a /tmp of our own.
 work=$(mktemp -d)

@@ -33,14 +33,6 @@ wait_restored() {
 }
 former_mode_shown() { [ "$(output_mode)" = "$former" ]; }
 
-# Guardians started for this server (found by the display in their environment).
-guardians() {
-  local pid
-  for pid in $(pgrep -x quorvane-guard); do
-    tr "\\0" "\\n" 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
-  done
-}
-
 no_guardian_left() {
   for _ in $(seq 200); do  # generous for a loaded machine
     [ -z "$(guardians)" ] && return 0

@@ -33,14 +33,6 @@ if ! xorg_available || ! command -v xsetroot >/dev/null; then
   exit 77
 fi
 
-# Guardians started for this server (found by the display in their environment).
-guardians() {
-  local pid
-  for pid in $(pgrep -x quorvane-guard); do
-    tr "\\0" "\\n" 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
-  done
-}
-
 # The saver's window as WxH+X+Y.
 window_area() {
   local x y w h

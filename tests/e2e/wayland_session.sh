@@ -6,7 +6,11 @@
 #                                      namespaces to be had
 #   enter_wayland_sandbox SCRIPT ARGS  re-runs SCRIPT with ARGS inside the namespaces, as the test
 #                                      user (made for the run unless it exists), and returns its
-#                                      status; the user made is removed again. SCRIPT, the *.sh
+#                                      status; the user made is removed again
+#   run_test_in_wayland_sandbox COMPOSITOR MODE SCRIPT ARGS  for a test script, outside the
+#                                      namespaces: reports it skipped (77) where wayland_available
+#                                      COMPOSITOR MODE fails, else runs it inside and exits with
+#                                      its status; inside, returns at once. SCRIPT, the *.sh
 #                                      beside it and beside this library, and every ARG that is a
 #                                      file are copied for it: inside they sit in one folder
 #   start_compositor COMPOSITOR [native]  inside: starts sway or weston on a 1920 x 1080 output
@@ -31,6 +35,20 @@ wayland_available() {
     { [ "${2:-}" = native ] || command -v Xwayland >/dev/null; } &&
     command -v setpriv >/dev/null && command -v useradd >/dev/null &&
     unshare --mount --net true 2>/dev/null
+}
+
+run_test_in_wayland_sandbox() {
+  [ -n "${QUORVANE_WAYLAND_INSIDE:-}" ] && return 0
+  local compositor_wanted=$1 mode=$2
+  shift 2
+  local needs="$compositor_wanted, Xwayland"
+  [ "$mode" = native ] && needs=$compositor_wanted
+  wayland_available "$compositor_wanted" "$mode" || {
+    echo "skipped [${case_name:-$(basename "$1")}]: needs root, $needs and new namespaces"
+    exit 77
+  }
+  enter_wayland_sandbox "$@"
+  exit $?
 }
 
 enter_wayland_sandbox() {

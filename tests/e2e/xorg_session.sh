@@ -4,6 +4,7 @@
 #   start_xorg CONFIGURATION   starts the server, exports DISPLAY, sets xorg_pid
 #   stop_xorg                  ends it (e2e_common.sh's cleanup calls it on exit)
 #   add_second_monitor SIDE    turns on a second monitor, 1024 x 768, left or right of the primary
+#   guardians                  the pids of the saver's mode guardians started for this server
 # (monitor_layout and red_pixels are e2e_common.sh's.)
 # Configurations:
 #   depth24   1280 x 1024 at 24 bits, 800 x 600 offered
@@ -110,4 +111,12 @@ add_second_monitor() {
   xrandr --addmode DUMMY1 1024x768 &&
     xrandr --output DUMMY1 --mode 1024x768 "--$1-of" DUMMY0 &&
     xrandr --output DUMMY0 --primary || fail "cannot turn on a second monitor ($1)"
+}
+
+# Found by the display in their environment.
+guardians() {
+  local pid
+  for pid in $(pgrep -x quorvane-guard); do
+    tr "\\0" "\\n" 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+  done
 }
